@@ -1,0 +1,182 @@
+#include "platform/Registry.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/TempDir.h"
+
+namespace quillo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+constexpr char kKey[] = "\\Software\\Quillo\\Paint";
+
+class RegistryTest : public testing::Test {
+ protected:
+  test::ScopedSettings settings_;
+  fs::path File() const { return RegistryFilePath(); }
+};
+
+TEST_F(RegistryTest, MissingFileKeyOrValueReadsAsError) {
+  EXPECT_EQ(ReadRegString(kKey, "FormTop"), "Error");
+  EXPECT_FALSE(fs::exists(File()));
+  WriteRegString(kKey, "FormTop", "12");
+  EXPECT_EQ(ReadRegString(kKey, "FormLeft"), "Error");
+  EXPECT_EQ(ReadRegString("\\Software\\Other", "FormTop"), "Error");
+}
+
+TEST_F(RegistryTest, WritesAreReadBackAtOnceAndOverwrite) {
+  WriteRegString(kKey, "FormTop", "12");
+  EXPECT_EQ(ReadRegString(kKey, "FormTop"), "12");
+  WriteRegString(kKey, "FormTop", "-40");
+  EXPECT_EQ(ReadRegString(kKey, "FormTop"), "-40");
+  EXPECT_EQ(File(), settings_.ConfigHome() / "Quillo" / "registry.ini");
+  EXPECT_NE(ReadFileBytes(File()).find("[Software\\Quillo\\Paint]\nFormTop=-40\n"),
+            std::string::npos);
+}
+
+TEST_F(RegistryTest, KeyPathsAndNamesIgnoreCaseAndTheLeadingSeparator) {
+  WriteRegString("\\Software\\Quillo\\Paint", "Grid", "1");
+  EXPECT_EQ(ReadRegString("Software\\Quillo\\Paint", "Grid"), "1");
+  EXPECT_EQ(ReadRegString("\\software\\QUILLO\\paint\\", "GRID"), "1");
+  WriteRegString("software\\quillo\\paint", "grid", "0");
+  EXPECT_EQ(ReadRegString(kKey, "Grid"), "0");
+  // Still one value, with the spelling it was first written with.
+  EXPECT_NE(ReadFileBytes(File()).find("Grid=0"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(File()).find("grid="), std::string::npos);
+}
+
+TEST_F(RegistryTest, AnyStringRoundTrips) {
+  const std::string samples[] = {"",
+                                 " leading and trailing blanks ",
+                                 "C:\\path\\with\\separators\\",
+                                 "a=b=c",
+                                 "[not a section]",
+                                 "two\nlines\r\nand a tab\t",
+                                 std::string("nul\0inside", 10),
+                                 "\\n is not a newline",
+                                 "ＭＳ ゴシック",
+                                 "\x82\xa0 Shift-JIS bytes \xff"};
+  int i = 0;
+  for (const std::string& s : samples) {
+    const std::string name = "v" + std::to_string(i++);
+    WriteRegString(kKey, name, s);
+    WriteRegString(kKey, s.empty() ? "x" : s, name);  // the same strings as names
+  }
+  i = 0;
+  for (const std::string& s : samples) {
+    const std::string name = "v" + std::to_string(i++);
+    EXPECT_EQ(ReadRegString(kKey, name), s) << name;
+    EXPECT_EQ(ReadRegString(kKey, s.empty() ? "x" : s), name) << name;
+  }
+}
+
+TEST_F(RegistryTest, EraseRemovesTheKeyAndItsSubKeysOnly) {
+  WriteRegString("\\Software\\Quillo\\Paint\\OpenFiles", "01", "/a.bmp");
+  WriteRegString("\\Software\\Quillo\\Paint\\OpenFiles\\Deeper", "x", "1");
+  WriteRegString("\\Software\\Quillo\\Paint\\OpenFilesOther", "x", "2");
+  WriteRegString(kKey, "Grid", "1");
+  EraseRegKey("\\Software\\Quillo\\Paint\\OpenFiles");
+  EXPECT_EQ(ReadRegString("\\Software\\Quillo\\Paint\\OpenFiles", "01"), "Error");
+  EXPECT_EQ(ReadRegString("\\Software\\Quillo\\Paint\\OpenFiles\\Deeper", "x"), "Error");
+  EXPECT_EQ(ReadRegString("\\Software\\Quillo\\Paint\\OpenFilesOther", "x"), "2");
+  EXPECT_EQ(ReadRegString(kKey, "Grid"), "1");
+}
+
+TEST_F(RegistryTest, ErasingAMissingKeyWritesNothing) {
+  EraseRegKey("\\Software\\Quillo\\Paint\\Moji");
+  EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(RegistryTest, ForeignLinesSurviveARewrite) {
+  fs::create_directories(File().parent_path());
+  WriteFileBytes(File(), "garbage before any section\n[Software\\Quillo\\Paint]\n"
+                         "no separator here\r\nFormTop=7\r\n\x01\x02\xff\n");
+  EXPECT_EQ(ReadRegString(kKey, "FormTop"), "7");  // CR LF line ends are read too
+  EXPECT_EQ(ReadRegString(kKey, "no separator here"), "Error");
+  WriteRegString(kKey, "FormLeft", "3");
+  const std::string text = ReadFileBytes(File());
+  EXPECT_NE(text.find("garbage before any section"), std::string::npos);
+  EXPECT_NE(text.find("no separator here"), std::string::npos);
+  EXPECT_NE(text.find("\x01\x02\xff"), std::string::npos);
+  EXPECT_EQ(ReadRegString(kKey, "FormTop"), "7");
+}
+
+TEST_F(RegistryTest, BinaryGarbageReadsAsMissingValues) {
+  fs::create_directories(File().parent_path());
+  std::string junk;
+  for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 7919) & 0xFF);
+  WriteFileBytes(File(), junk);
+  EXPECT_EQ(ReadRegString(kKey, "FormTop"), "Error");
+}
+
+TEST_F(RegistryTest, AnUnreadableFileIsNeitherReadNorOverwritten) {
+  WriteRegString(kKey, "FormTop", "5");
+  if (::geteuid() != 0) {  // root reads every file
+    fs::permissions(File(), fs::perms::none);
+    EXPECT_EQ(ReadRegString(kKey, "FormTop"), "Error");
+    EXPECT_THROW(WriteRegString(kKey, "FormTop", "6"), RegistryError);
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadRegString(kKey, "FormTop"), "5");
+  }
+  // Something that is not a file where the settings file belongs.
+  fs::remove(File());
+  fs::create_directory(File());
+  WriteFileBytes(File() / "inside", "kept");
+  EXPECT_EQ(ReadRegString(kKey, "FormTop"), "Error");
+  EXPECT_THROW(WriteRegString(kKey, "FormTop", "6"), RegistryError);
+  EXPECT_EQ(ReadFileBytes(File() / "inside"), "kept");
+}
+
+TEST_F(RegistryTest, AFailedWriteReportsAnErrorAndKeepsTheOldFile) {
+  WriteRegString(kKey, "FormTop", "5");
+  // Make the folder a file's place that cannot take the temporary file: replace the
+  // config folder by a plain file so nothing below it can be created.
+  test::TempDir other;
+  const fs::path blocker = other / "not-a-folder";
+  WriteFileBytes(blocker, "x");
+  ::setenv("XDG_CONFIG_HOME", blocker.c_str(), 1);
+  try {
+    WriteRegString(kKey, "FormTop", "6");
+    FAIL() << "expected RegistryError";
+  } catch (const RegistryError& e) {
+    EXPECT_NE(std::string(e.what()).find("not-a-folder"), std::string::npos) << e.what();
+  }
+  ::setenv("XDG_CONFIG_HOME", settings_.ConfigHome().c_str(), 1);
+  EXPECT_EQ(ReadRegString(kKey, "FormTop"), "5");
+  EXPECT_EQ(ReadFileBytes(blocker), "x");
+}
+
+TEST_F(RegistryTest, ConcurrentWritersNeverLoseEachOthersValues) {
+  constexpr int kWriters = 4, kValues = 25;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (int v = 0; v < kValues; ++v) {
+        WriteRegString(kKey, "w" + std::to_string(w) + "_" + std::to_string(v), "ok");
+      }
+      ::_exit(0);
+    }
+  }
+  for (int w = 0; w < kWriters; ++w) {
+    int status = 0;
+    ::wait(&status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (int w = 0; w < kWriters; ++w) {
+    for (int v = 0; v < kValues; ++v) {
+      EXPECT_EQ(ReadRegString(kKey, "w" + std::to_string(w) + "_" + std::to_string(v)), "ok");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillo
