@@ -1,0 +1,44 @@
+#pragma once
+// Whole files in and out of memory, and saving that never leaves a half-written file.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace quillo {
+
+// The bytes of a regular file. Throws Exception naming the file and the reason when it cannot
+// be opened or read, or holds more than maxBytes.
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path,
+                                        std::uint64_t maxBytes = std::uint64_t{1} << 32);
+
+// Writes a file through a temporary file in the target's folder that is renamed over the
+// target on Commit(), so the old file stays whole until the new one is complete. Without
+// Commit() (an error, an exception) the temporary file is removed and the target is untouched.
+// A target reached through a symbolic link is replaced where the link points; an existing
+// target's permission bits are kept. Every failure throws Exception naming the file.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::filesystem::path& target);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  void Write(std::span<const std::uint8_t> bytes);
+  void Write(const void* data, std::size_t size);
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail(int error);
+  void Flush();
+
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  int fd_ = -1;
+  std::vector<std::uint8_t> buffer_;
+};
+
+void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace quillo
