@@ -232,7 +232,7 @@ void DecodeBitFields(const SourceRows& rows, const Header& h, std::array<std::ui
       if (keepAlpha) {
         SwapRedBlue32(rows[y], into.Row(y), h.width);
       } else {
-        Bgrx32ToRgb24(rows[y], into.Row(y), h.width);
+        SwapRedBlue32To24(rows[y], into.Row(y), h.width);
       }
     }
     return;
