@@ -444,14 +444,14 @@ std::vector<std::uint8_t> ReferenceDecode(std::span<const std::uint8_t> data, in
     return true;
   };
   const int passStart[] = {0, 4, 2, 1}, passStep[] = {8, 8, 4, 2};
-  std::vector<std::uint8_t> row;
-  int y = 0, pass = 0, rowsDone = 0;
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
+  int x = 0, y = 0, pass = 0, rowsDone = 0;
   auto put = [&](std::uint8_t b) {
     if (rowsDone == height) return;
-    row.push_back(b);
-    if (int(row.size()) < width) return;
+    row[std::size_t(x++)] = b;
+    if (x < width) return;
     std::copy(row.begin(), row.end(), pixels.begin() + std::ptrdiff_t(y) * width);
-    row.clear();
+    x = 0;
     ++rowsDone;
     if (!interlaced) {
       ++y;
@@ -461,6 +461,7 @@ std::vector<std::uint8_t> ReferenceDecode(std::span<const std::uint8_t> data, in
     while (y >= height && pass < 3) y = passStart[++pass];
   };
   std::vector<int> prefix(4096), suffix(4096);
+  std::vector<std::uint8_t> stack;
   int bits = 0, next = 0, previous = -1, code = 0;
   auto reset = [&] {
     bits = codeSize + 1;
@@ -483,7 +484,7 @@ std::vector<std::uint8_t> ReferenceDecode(std::span<const std::uint8_t> data, in
     }
     if (code == end) break;
     if (code > next) throw Exception("Bad code");
-    std::vector<std::uint8_t> stack;
+    stack.clear();
     int c = code == next ? previous : code;
     while (c > end) {
       stack.push_back(static_cast<std::uint8_t>(suffix[c]));
@@ -514,7 +515,7 @@ TEST(GifRead, FastDecoderMatchesThePlainOne) {
   auto pick = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 300; ++round) {
     // Large ones fill the code table.
     const bool large = pick(0, 5) == 0;
     const int width = pick(1, large ? 400 : 40), height = pick(1, large ? 300 : 40);

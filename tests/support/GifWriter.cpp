@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <random>
 #include <stdexcept>
 
@@ -108,7 +110,15 @@ Bytes EncodeLzw(std::span<const std::uint8_t> indices, int codeSize, const LzwOp
   for (int i = 0; i < options.extraClearsAtStart; ++i) writer.Emit(clear);
   if (!indices.empty()) {
     // Children of (code, byte), stamped with a generation so a clear code costs nothing.
-    std::vector<std::uint32_t> child(std::size_t{kTableSize} * 256, 0);
+    const std::size_t alphabet = std::min<std::size_t>(std::size_t{1} << codeSize, 256);
+    for (std::uint8_t index : indices) {
+      if (index >= alphabet) throw std::invalid_argument("index beyond the code size");
+    }
+    // calloc: only the pages in use get touched.
+    const std::unique_ptr<std::uint32_t[], decltype(&std::free)> child(
+        static_cast<std::uint32_t*>(std::calloc(std::size_t{kTableSize} * alphabet, 4)),
+        &std::free);
+    if (!child) throw std::bad_alloc();
     std::uint32_t generation = 1;
     int next = clear + 2;
     int codesSinceClear = 0;
@@ -121,7 +131,7 @@ Bytes EncodeLzw(std::span<const std::uint8_t> indices, int codeSize, const LzwOp
     int current = indices[0];
     for (std::size_t i = 1; i < indices.size(); ++i) {
       const int k = indices[i];
-      std::uint32_t& slot = child[std::size_t(current) * 256 + std::size_t(k)];
+      std::uint32_t& slot = child[std::size_t(current) * alphabet + std::size_t(k)];
       if (slot >> 12 == generation) {
         current = static_cast<int>(slot & 4095);
         continue;
