@@ -1,0 +1,289 @@
+#pragma once
+// The drawing canvas: owns the document picture, shows it magnified by an integer zoom with an
+// optional pixel grid, and turns mouse gestures into drawing on the picture.
+//
+// Coordinates come in two kinds: control pixels (what the mouse reports) and picture pixels
+// (control pixels divided by ZoomSize, truncating toward zero). The control is always the
+// picture's size times ZoomSize; Paint restores that whenever they differ.
+//
+// The widget converts, the model draws: Qt's mouse events become MouseDown, MouseMove and
+// MouseUp in control pixels, and every tool draws on Picture through a Surface, so a test can
+// drive a gesture with a list of points and read the picture's pixels. The screen shows a
+// buffer that Paint renders: the visible part of the picture (ViewRect), magnified, with the
+// grid; paintEvent copies it to the screen.
+//
+// The implementation is split by concern: CanvasImage.cpp (construction, properties, cursors,
+// markers), CanvasPaint.cpp (rendering), CanvasMouse.cpp (the gesture frame), PenTool.cpp,
+// CanvasUndo.cpp and CanvasDocument.cpp.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include "canvas/PointLine.h"
+#include "canvas/UndoRing.h"
+#include "platform/Bitmap.h"
+#include "platform/Geometry.h"
+#include "platform/Surface.h"
+#include "platform/qt/ControlEvents.h"
+#include "platform/qt/Cursors.h"
+
+namespace quillo {
+
+// The tools. The settings store their ordinals, so the order is fixed.
+enum class TPainterType : std::uint8_t {
+  ptChar,       // text
+  ptFreeSel,    // free-form selection
+  ptSelect,     // rectangular selection
+  ptErase,      // eraser
+  ptPaint,      // flood fill
+  ptSop,        // colour picker
+  ptZoom,       // zoom
+  ptPen,        // pen and marker pen
+  ptSpray,      // spray
+  ptLine,       // straight line
+  ptSquare,     // rectangle
+  ptCircle,     // ellipse
+  ptRoundRect,  // rounded rectangle
+  ptPolygon,    // polygon
+};
+
+// The cursor a tool shows over the canvas: crDefault for the text tool, else the tool's own
+// cursor (ids 3 to 15 of the cursor table, registered by the canvas).
+TCursor PainterCursor(TPainterType tool);
+
+// Registers the tools' cursors (ids 3 to 15) in the application's cursor table. The canvas does
+// it when it is created; repeating it does no harm.
+void RegisterCanvasCursors();
+
+// The brush StampLine stamps: a filled disc (wide pens) or a filled square (the eraser).
+enum class TStampShape : std::uint8_t { ssDisc, ssSquare };
+
+class TCanvasImage : public QWidget {
+ public:
+  // A white 300 x 250 picture at zoom 1 with the pen tool, black on the left button and white
+  // on the right.
+  explicit TCanvasImage(QWidget* parent = nullptr);
+  ~TCanvasImage() override;
+
+  // Published properties. Setters without a note only store the value.
+
+  // The document's full path, or "Picture%d" for an unsaved picture.
+  const QString& Caption() const { return caption_; }
+  void SetCaption(const QString& caption) { caption_ = caption; }
+  // The application's title, the caption of the save prompt.
+  const QString& AplTitle() const { return aplTitle_; }
+  void SetAplTitle(const QString& title) { aplTitle_ = title; }
+  // The colours of the left and the right button; the right one is also the background.
+  // Each write (also of the same colour) sets ChangedColor and fires OnColorChange.
+  TColor LColor() const { return lColor_; }
+  void SetLColor(TColor color);
+  TColor RColor() const { return rColor_; }
+  void SetRColor(TColor color);
+  // The raster mode of the drawing tools; pmMask makes the pen a see-through marker.
+  quillo::PenMode PenMode() const { return penMode_; }
+  void SetPenMode(quillo::PenMode mode) { penMode_ = mode; }
+  quillo::PenStyle PenStyle() const { return penStyle_; }
+  void SetPenStyle(quillo::PenStyle style) { penStyle_ = style; }
+  // Pen width, spray radius and pen stamp size, in picture pixels.
+  std::uint8_t PenWidth() const { return penWidth_; }
+  void SetPenWidth(std::uint8_t width) { penWidth_ = width; }
+  // The side of the square eraser, in picture pixels.
+  std::uint8_t EraseSize() const { return eraseSize_; }
+  void SetEraseSize(std::uint8_t size) { eraseSize_ = size; }
+  // The magnification. A new value resizes the control, returns to LastPainter and fires
+  // OnZoomSizeChange; the same value (or 0) does nothing.
+  std::uint8_t ZoomSize() const { return zoomSize_; }
+  void SetZoomSize(std::uint8_t zoom);
+  // Brush of rectangles, ellipses, rounded rectangles and polygons: bsSolid fills them with
+  // the outline colour, bsClear draws outlines only.
+  quillo::BrushStyle FrameStyle() const { return frameStyle_; }
+  void SetFrameStyle(quillo::BrushStyle style) { frameStyle_ = style; }
+  // Brush of pen stamps, spray, line and eraser.
+  quillo::BrushStyle BrushStyle() const { return brushStyle_; }
+  void SetBrushStyle(quillo::BrushStyle style) { brushStyle_ = style; }
+  // The current tool. Every write, also of the same tool, drops the selection, sets the
+  // tool's cursor and fires OnPainterChange; entering the text tool takes an undo snapshot.
+  TPainterType Painter() const { return painter_; }
+  void SetPainter(TPainterType tool);
+  // The four marker lines around a selection or the text frame. Setting one points its mouse
+  // events at the canvas, which takes presses on a selection frame as its own.
+  TPointLine* SelTop() const { return markers_[kTop]; }
+  void SetSelTop(TPointLine* line) { SetMarker(kTop, line); }
+  TPointLine* SelBottom() const { return markers_[kBottom]; }
+  void SetSelBottom(TPointLine* line) { SetMarker(kBottom, line); }
+  TPointLine* SelLeft() const { return markers_[kLeft]; }
+  void SetSelLeft(TPointLine* line) { SetMarker(kLeft, line); }
+  TPointLine* SelRight() const { return markers_[kRight]; }
+  void SetSelRight(TPointLine* line) { SetMarker(kRight, line); }
+
+  // Notifications, fired after the canvas's own state is updated.
+  TNotifyEvent OnPaint;           // first thing of every paint: the owner sets ViewRect here
+  TNotifyEvent OnChange;          // the document was replaced (new, open)
+  TNotifyEvent OnColorChange;     // LColor or RColor written
+  TNotifyEvent OnPainterChange;   // Painter written
+  TNotifyEvent OnZoomSizeChange;  // ZoomSize changed
+  TNotifyEvent OnSelecting;       // a selection or a frame handle is being dragged
+  TNotifyEvent OnSelected;        // a selection drag ended
+  TNotifyEvent OnSelectChange;    // SelectState written
+  TNotifyEvent OnResize;          // the control's size changed
+  TMouseEvent OnMouseDown;        // after the canvas handled a press (never the middle button)
+  TMouseMoveEvent OnMouseMove;    // before the canvas handles a move
+  TMouseEvent OnMouseUp;          // after the canvas handled a release
+
+  // Public fields.
+
+  Bitmap Picture;  // the document, 24 bits per pixel
+  // The part of the picture (picture pixels) the owner's scroll box shows; only this part is
+  // drawn. Without an OnPaint handler it is the whole picture.
+  Rect ViewRect;
+  std::string RegPath;  // settings key of the remembered picture folder
+  QString FileExt;      // extension of the document's file with the dot, empty for a new one
+  bool Saved = true;    // no change since the picture was created, opened or saved
+  // The tool to return to after the text tool, the colour picker, a zoom change and commands.
+  TPainterType LastPainter = TPainterType::ptChar;
+  std::uint8_t SelectState = 0;   // 0 none, 1 floating selection, 2 selected area
+  std::uint8_t HitZone = 0;       // the part of the selection frame under the mouse, 0 to 9
+  int SelWidth = 0;               // selection or text frame size, picture pixels; may be
+  int SelHeight = 0;              // negative while dragging
+  std::uint8_t ChangedColor = 0;  // 0: LColor was written last, 1: RColor
+  int UndoCount = 0;              // snapshots that Undo can restore, 0 to 10
+  bool Translucent = false;       // the floating selection's transparency switches
+  bool BackTransparent = false;
+
+  // Drawing and view.
+
+  // Renders the visible part of the picture and shows it (after OnPaint has set ViewRect).
+  // When the control's size is not the picture's size times the zoom, only resizes the
+  // control, which fires OnResize and brings another paint.
+  void Paint();
+  // Lays the grid of the current zoom over a bitmap whose top-left is a view's top-left, when
+  // the grid is on and the zoom is above 2; otherwise leaves it alone.
+  void AddGrid(Bitmap& bitmap) const;
+  bool GridOn() const { return gridOn_; }
+  // Shows or hides the grid (it appears at zooms above 2 only).
+  void SetGrid(bool on);
+  // Shows or hides the four marker lines.
+  void ShowMarkers(bool visible);
+  // Pen and brush of the picture's drawing surface; the screen echoes of spray and eraser use
+  // the same pen and brush.
+  void SetTools(int penWidth, quillo::PenMode penMode, quillo::PenStyle penStyle, TColor penColor,
+                quillo::BrushStyle brushStyle, TColor brushColor);
+  // Stamps the brush of `size` picture pixels from the last stamped point to `p` (see
+  // StampLine.h) and makes `p` the last stamped point.
+  void StampLine(TStampShape shape, Point p, int size);
+
+  // The cursor shown over the canvas, by its number in the cursor table.
+  TCursor Cursor() const { return ControlCursor(*this); }
+  void SetCursor(TCursor id) { SetControlCursor(*this, id); }
+
+  // What the last paint rendered, and where it lies in control pixels (empty before the
+  // first paint): the visible part magnified, with the grid.
+  const QImage& ScreenImage() const { return screen_; }
+  QRect ScreenArea() const { return screenArea_; }
+
+  // The mouse gesture frame, in control pixels. Qt's mouse events arrive here; the main window
+  // calls MouseDown to pass on a press from the margin around the canvas.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void MouseMove(TShiftState shift, int x, int y);
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+
+  // Undo: the last ten states of the picture.
+
+  // Restores the picture before the last snapshot (its size too). Does not touch Saved.
+  void Undo();
+  // The ring slot the next snapshot goes to, 1 to 10.
+  int UndoPos() const { return undoRing_.Pos(); }
+
+  // Document commands.
+
+  // Gives the picture a new size: the old picture scaled into it (nearest neighbour) with
+  // `stretch`, otherwise kept at the top-left with new area in RColor. Sizes below 1 count as
+  // 1; the same size does nothing. A size beyond the bitmap limits throws Exception and changes
+  // nothing. Undoable.
+  void ResizeCanvas(int width, int height, bool stretch);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  enum MarkerSide { kTop, kBottom, kLeft, kRight };
+
+  // Properties and state (CanvasImage.cpp).
+  void SetMarker(MarkerSide side, TPointLine* line);
+  void MarkerMouseDown(TPointLine* line, TMouseButton button, TShiftState shift, int x, int y);
+  void MarkerMouseMove(TPointLine* line, TShiftState shift, int x, int y);
+  void MarkerMouseUp(TPointLine* line, TMouseButton button, TShiftState shift, int x, int y);
+  void SetSelectState(std::uint8_t state);
+  void DropSelection();
+
+  // Rendering (CanvasPaint.cpp).
+  // The platform's paint steps for the `exposed` control pixels: size check, OnPaint, then
+  // the visible part within `exposed` into the screen buffer. False when the control had to
+  // be resized first.
+  bool Render(const QRect& exposed);
+  void SetControlSize(int width, int height);
+  void ReportResize();
+
+  // The gesture frame's tool steps (CanvasMouse.cpp dispatches, each tool's file implements).
+  void ToolsForPress(TColor color);
+  void ToolPress(Point p);
+  void ToolMove(Point p);
+  void ToolRelease(Point p);
+  Point ToPicture(int x, int y) const;
+
+  // Pen (PenTool.cpp).
+  void PenPress(Point p);
+  void PenMove(Point p);
+
+  // Undo (CanvasUndo.cpp).
+  void SaveUndo();
+
+  QString caption_;
+  QString aplTitle_;
+  TColor lColor_ = clBlack;
+  TColor rColor_ = clWhite;
+  quillo::PenMode penMode_ = quillo::PenMode::pmCopy;
+  quillo::PenStyle penStyle_ = quillo::PenStyle::psSolid;
+  std::uint8_t penWidth_ = 1;
+  std::uint8_t eraseSize_ = 4;
+  std::uint8_t zoomSize_ = 1;
+  quillo::BrushStyle frameStyle_ = quillo::BrushStyle::bsSolid;
+  quillo::BrushStyle brushStyle_ = quillo::BrushStyle::bsSolid;
+  TPainterType painter_ = TPainterType::ptPen;
+  std::array<QPointer<TPointLine>, 4> markers_;
+
+  // The picture's drawing surface (pen, brush and pen position live between the steps of a
+  // gesture), and the pen and brush of the echoes drawn straight onto the screen.
+  Surface surface_{Picture};
+  Pen screenPen_;
+  Brush screenBrush_;
+
+  Bitmap Backup;     // the picture as it was before a gesture or under a floating selection
+  Rect SelRect;      // selection or text frame, picture pixels, right and bottom exclusive
+  Rect PrevSelRect;  // the frame before a handle resize; left == right when none runs
+  Point LastPt;      // the press point of the gesture, later the last stamped point
+  bool Dragging = false;
+  TMouseButton DragButton = TMouseButton::mbLeft;
+  bool gridOn_ = false;
+  int NewCount = 1;  // number of the last "Picture%d" name given
+  UndoRing undoRing_;
+
+  QImage screen_;             // the rendered visible part, 0xFFRRGGBB
+  QRect screenArea_;          // where screen_ lies, control pixels
+  QRect viewArea_;            // ViewRect of the last render, control pixels
+  bool screenFresh_ = false;  // screen_ was rendered since the last paint event showed it
+  QSize reportedSize_;        // the size OnResize last reported
+};
+
+}  // namespace quillo

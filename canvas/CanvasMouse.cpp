@@ -1,0 +1,155 @@
+// The mouse gesture frame: press, move and release in control pixels, shared by every tool.
+// Each tool adds its own steps through the dispatchers at the end of this file.
+
+#include <QMouseEvent>
+
+#include "canvas/CanvasImage.h"
+
+namespace quillo {
+namespace {
+
+using enum TPainterType;
+
+bool TakesSnapshotOnPress(TPainterType tool) {
+  return tool == ptErase || tool == ptPaint || (tool >= ptPen && tool <= ptRoundRect);
+}
+
+// Tools whose gesture drags: the press draws (or picks) at once and every move continues.
+bool DragsFromPress(TPainterType tool) {
+  return tool == ptFreeSel || tool == ptSelect || tool == ptErase || tool == ptSop ||
+         (tool >= ptPen && tool <= ptRoundRect);
+}
+
+}  // namespace
+
+Point TCanvasImage::ToPicture(int x, int y) const {
+  return {x / zoomSize_, y / zoomSize_};
+}
+
+void TCanvasImage::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == TMouseButton::mbMiddle) return;
+  // Qt keeps sending the mouse to this control until the last button is released.
+  const Point p = ToPicture(x, y);
+  LastPt = p;
+  if (painter_ == ptSelect && SelectState == 0) {
+    SelRect.left = p.x;
+    SelRect.top = p.y;
+  }
+  if (painter_ == ptChar && Cursor() == crSizeAll) {
+    Dragging = true;
+    ShowMarkers(false);
+  }
+  DragButton = button;
+  const TColor color = button == TMouseButton::mbLeft ? lColor_ : rColor_;
+  if (TakesSnapshotOnPress(painter_)) SaveUndo();
+  ToolsForPress(color);
+  ToolPress(p);
+  if (DragsFromPress(painter_)) {
+    if (SelectState == 0) Backup = Picture;
+    Dragging = true;
+    MouseMove(shift, x, y);
+  }
+  if (OnMouseDown) OnMouseDown(button, shift, x, y);
+}
+
+void TCanvasImage::MouseMove(TShiftState shift, int x, int y) {
+  if (OnMouseMove) OnMouseMove(shift, x, y);
+  if (!Dragging) {
+    if (SelectState == 0 && painter_ == ptChar) {
+      const Point p = ToPicture(x, y);
+      const bool overFrame = p.x >= SelRect.left && p.x <= SelRect.right && p.y >= SelRect.top &&
+                             p.y <= SelRect.bottom;
+      SetCursor(overFrame ? crSizeAll : crDefault);
+    }
+    return;
+  }
+  ToolMove(ToPicture(x, y));
+}
+
+void TCanvasImage::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == TMouseButton::mbMiddle) return;
+  if (Dragging) {
+    Dragging = false;
+    ToolRelease(ToPicture(x, y));
+  }
+  if (OnMouseUp) OnMouseUp(button, shift, x, y);
+}
+
+void TCanvasImage::mousePressEvent(QMouseEvent* event) {
+  const std::optional<TMouseButton> button = EventButton(*event);
+  if (!button) return;
+  const QPoint p = EventPoint(*event);
+  MouseDown(*button, EventShift(*event), p.x(), p.y());
+}
+
+void TCanvasImage::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = EventPoint(*event);
+  MouseMove(EventShift(*event), p.x(), p.y());
+}
+
+void TCanvasImage::mouseReleaseEvent(QMouseEvent* event) {
+  const std::optional<TMouseButton> button = EventButton(*event);
+  if (!button) return;
+  const QPoint p = EventPoint(*event);
+  MouseUp(*button, EventShift(*event), p.x(), p.y());
+}
+
+// Pen and brush for the gesture, by tool; c is the colour of the pressed button.
+void TCanvasImage::ToolsForPress(TColor c) {
+  using quillo::BrushStyle;
+  using quillo::PenMode;
+  using quillo::PenStyle;
+  switch (painter_) {
+    case ptFreeSel:
+      SetTools(2, PenMode::pmNot, PenStyle::psSolid, c, BrushStyle::bsClear, c);
+      break;
+    case ptErase:
+      SetTools(1, PenMode::pmCopy, PenStyle::psSolid, clWhite, brushStyle_, clWhite);
+      break;
+    case ptPaint:
+      SetTools(penWidth_, penMode_, penStyle_, clWhite, BrushStyle::bsSolid, c);
+      break;
+    case ptPen:
+    case ptSpray:
+      SetTools(1, penMode_, penStyle_, c, brushStyle_, c);
+      break;
+    case ptLine:
+      SetTools(penWidth_, penMode_, penStyle_, c, brushStyle_, c);
+      break;
+    case ptSquare:
+    case ptCircle:
+    case ptRoundRect:
+      SetTools(penWidth_, penMode_, penStyle_, c, frameStyle_, c);
+      break;
+    case ptChar:
+    case ptSelect:
+    case ptSop:
+    case ptZoom:
+    case ptPolygon:
+      break;
+  }
+}
+
+void TCanvasImage::ToolPress(Point p) {
+  switch (painter_) {
+    case ptPen:
+      PenPress(p);
+      break;
+    default:
+      break;
+  }
+}
+
+void TCanvasImage::ToolMove(Point p) {
+  switch (painter_) {
+    case ptPen:
+      PenMove(p);
+      break;
+    default:
+      break;
+  }
+}
+
+void TCanvasImage::ToolRelease(Point) {}
+
+}  // namespace quillo

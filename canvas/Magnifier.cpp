@@ -1,0 +1,96 @@
+#include "canvas/Magnifier.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "canvas/GridOverlay.h"
+
+namespace quillo {
+namespace {
+
+constexpr std::uint32_t Opaque(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return 0xFF000000u | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+}
+
+constexpr std::uint32_t Grey(std::uint8_t v) {
+  return Opaque(v, v, v);
+}
+
+// Picture row `y`, columns left..left+count-1, each pixel `zoom` times into `out`.
+void WidenRow(const Bitmap& picture, int y, int left, int count, int zoom, std::uint32_t* out) {
+  const auto put = [&](std::uint32_t v) {
+    if (zoom == 1) {
+      *out++ = v;
+    } else {
+      std::fill_n(out, zoom, v);
+      out += zoom;
+    }
+  };
+  switch (picture.Format()) {
+    case PixelFormat::pf24bit: {
+      const std::uint8_t* src = picture.Row(y) + std::size_t(left) * 3;
+      for (int i = 0; i < count; ++i, src += 3) put(Opaque(src[0], src[1], src[2]));
+      break;
+    }
+    case PixelFormat::pf32bit: {
+      const std::uint8_t* src = picture.Row(y) + std::size_t(left) * 4;
+      for (int i = 0; i < count; ++i, src += 4) put(Opaque(src[0], src[1], src[2]));
+      break;
+    }
+    default:
+      for (int i = 0; i < count; ++i) {
+        const TColor c = picture.Pixel(left + i, y);
+        put(Opaque(RedOf(c), GreenOf(c), BlueOf(c)));
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+void Magnify(const Bitmap& picture, const Rect& area, int zoom, bool grid, Point gridOrigin,
+             MagnifyTarget target) {
+  const Rect part = area.Intersected({0, 0, picture.Width(), picture.Height()});
+  if (part.Empty() || zoom < 1) return;
+  grid = grid && zoom >= kGridMinZoom;
+  target.pixels += std::size_t(part.top - area.top) * zoom * target.stride +
+                   std::size_t(part.left - area.left) * zoom;
+  const int outWidth = part.Width() * zoom;
+  const std::size_t rowBytes = std::size_t(outWidth) * sizeof(std::uint32_t);
+
+  if (!grid) {
+    for (int sy = 0; sy < part.Height(); ++sy) {
+      std::uint32_t* first = target.pixels + std::size_t(sy) * zoom * target.stride;
+      WidenRow(picture, part.top + sy, part.left, part.Width(), zoom, first);
+      for (int r = 1; r < zoom; ++r) std::memcpy(first + r * target.stride, first, rowBytes);
+    }
+    return;
+  }
+
+  // The view's dots are counted from gridOrigin; this part may start elsewhere in it. Grid
+  // rows and columns fall on multiples of zoom either way, only the parity of the dots moves.
+  const int xParity = ((part.left - gridOrigin.x) * zoom) & 1;
+  const int yParity = ((part.top - gridOrigin.y) * zoom) & 1;
+  std::vector<std::uint32_t> gridRow(outWidth);
+  for (int x = 0; x < outWidth; ++x) gridRow[x] = Grey(GridShade(x + xParity, 0, zoom));
+  // A widened source row with its grid columns dotted for even view rows (dark) and odd ones.
+  std::vector<std::uint32_t> evenRow(outWidth), oddRow(outWidth);
+  const std::uint32_t dark = Grey(kGridDark), light = Grey(kGridLight);
+  for (int sy = 0; sy < part.Height(); ++sy) {
+    WidenRow(picture, part.top + sy, part.left, part.Width(), zoom, evenRow.data());
+    std::memcpy(oddRow.data(), evenRow.data(), rowBytes);
+    for (int x = 0; x < outWidth; x += zoom) {
+      evenRow[x] = dark;
+      oddRow[x] = light;
+    }
+    std::uint32_t* out = target.pixels + std::size_t(sy) * zoom * target.stride;
+    std::memcpy(out, gridRow.data(), rowBytes);
+    for (int r = 1; r < zoom; ++r) {
+      const bool odd = ((sy * zoom + r + yParity) & 1) != 0;
+      std::memcpy(out + r * target.stride, odd ? oddRow.data() : evenRow.data(), rowBytes);
+    }
+  }
+}
+
+}  // namespace quillo

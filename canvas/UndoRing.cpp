@@ -1,0 +1,18 @@
+#include "canvas/UndoRing.h"
+
+namespace quillo {
+
+void UndoRing::Push(const Bitmap& picture) {
+  slots_[pos_ - 1] = picture;
+  written_[pos_ - 1] = true;
+  pos_ = pos_ == kSlots ? 1 : pos_ + 1;
+}
+
+const Bitmap* UndoRing::Pop() {
+  const int previous = pos_ == 1 ? kSlots : pos_ - 1;
+  if (!written_[previous - 1]) return nullptr;
+  pos_ = previous;
+  return &slots_[pos_ - 1];
+}
+
+}  // namespace quillo

@@ -1,0 +1,74 @@
+#pragma once
+// Helpers for the canvas tests: a log of the canvas's notifications, and pictures as text.
+
+#include <map>
+#include <string>
+
+#include "canvas/CanvasImage.h"
+
+namespace quillo::test {
+
+// Counts every notification of a canvas, by event name.
+class CanvasEvents {
+ public:
+  explicit CanvasEvents(TCanvasImage& canvas) {
+    Count(canvas.OnPaint, "Paint");
+    Count(canvas.OnChange, "Change");
+    Count(canvas.OnColorChange, "ColorChange");
+    Count(canvas.OnPainterChange, "PainterChange");
+    Count(canvas.OnZoomSizeChange, "ZoomSizeChange");
+    Count(canvas.OnSelecting, "Selecting");
+    Count(canvas.OnSelected, "Selected");
+    Count(canvas.OnSelectChange, "SelectChange");
+    Count(canvas.OnResize, "Resize");
+    canvas.OnMouseDown = [this](TMouseButton, TShiftState, int, int) { ++counts_["MouseDown"]; };
+    canvas.OnMouseMove = [this](TShiftState, int, int) { ++counts_["MouseMove"]; };
+    canvas.OnMouseUp = [this](TMouseButton, TShiftState, int, int) { ++counts_["MouseUp"]; };
+  }
+
+  int operator[](const std::string& event) const {
+    const auto found = counts_.find(event);
+    return found == counts_.end() ? 0 : found->second;
+  }
+  // Every event that fired, as "Name:count" joined by blanks ("" when none did).
+  std::string All() const {
+    std::string all;
+    for (const auto& [name, count] : counts_) {
+      if (count == 0) continue;
+      if (!all.empty()) all += ' ';
+      all += name + ':' + std::to_string(count);
+    }
+    return all;
+  }
+  void Clear() { counts_.clear(); }
+
+ private:
+  void Count(TNotifyEvent& event, const std::string& name) {
+    event = [this, name] { ++counts_[name]; };
+  }
+  std::map<std::string, int> counts_;
+};
+
+// The rows of `area` of a picture as text: '.' for white, '#' for black, '?' for others.
+inline std::string Rows(const Bitmap& picture, const Rect& area) {
+  std::string text;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      const TColor c = picture.Pixel(x, y);
+      text += c == clWhite ? '.' : c == clBlack ? '#' : '?';
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+// Pixels of the picture that are not white.
+inline int InkedPixels(const Bitmap& picture) {
+  int count = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) count += picture.Pixel(x, y) != clWhite;
+  }
+  return count;
+}
+
+}  // namespace quillo::test
