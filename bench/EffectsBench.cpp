@@ -5,7 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "imaging/Effects.h"
 #include "platform/Bitmap.h"
@@ -83,6 +85,20 @@ void ChooseBlankColorBench(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ChooseBlankColor(Photo()));
 }
 
+void StretchBench(benchmark::State& state) {
+  for (auto _ : state) {
+    Bitmap stretched =
+        Stretch(Photo(), static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    benchmark::DoNotOptimize(stretched.Bits());
+  }
+}
+
+// A five-pointed star over the whole picture, its middle outside by the even-odd rule.
+void ApplyPolygonMaskBench(benchmark::State& s) {
+  const std::vector<Point> star = {{2000, 0}, {3175, 2999}, {0, 1100}, {3999, 1100}, {825, 2999}};
+  InPlace(s, [&star](Bitmap& b) { ApplyPolygonMask(b, star, clWhite); });
+}
+
 // Trimming alone, on a picture turned by 30 degrees (its corners blank); the copy it works on
 // is made outside the timing.
 void TrimBlankBordersBench(benchmark::State& state) {
@@ -115,6 +131,13 @@ QUILLO_EFFECT_BENCHMARK(MosaicBench)->Name("Mosaic")->ArgName("step")->Arg(3)->A
 QUILLO_EFFECT_BENCHMARK(RotateBench)->Name("Rotate")->ArgName("angle")->Arg(90)->Arg(30);
 QUILLO_EFFECT_BENCHMARK(ChooseBlankColorBench)->Name("ChooseBlankColor");
 QUILLO_EFFECT_BENCHMARK(TrimBlankBordersBench)->Name("TrimBlankBorders");
+QUILLO_EFFECT_BENCHMARK(StretchBench)
+    ->Name("Stretch")
+    ->ArgNames({"w", "h"})
+    ->Args({-4000, 3000})
+    ->Args({3000, 2000})
+    ->Args({8000, 6000});
+QUILLO_EFFECT_BENCHMARK(ApplyPolygonMaskBench)->Name("ApplyPolygonMask");
 
 }  // namespace
 }  // namespace quillo::effects

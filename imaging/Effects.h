@@ -50,13 +50,14 @@ Bitmap RotateUntrimmed(const Bitmap& picture, double angle, TColor blank);
 void Flip(Bitmap& picture, bool vertical);
 
 // `source` scaled to abs(newWidth) x abs(newHeight) with nearest-neighbour sampling (rows and
-// columns repeated or dropped, never blended); a negative size mirrors that axis. A zero size
-// gives an empty picture.
+// columns repeated or dropped, never blended; each pixel samples the source pixel nearest to
+// its centre); a negative size mirrors that axis. A zero size gives an empty picture, an
+// empty source a black one.
 Bitmap Stretch(const Bitmap& source, int newWidth, int newHeight);
 
 // Paints `outside` over every pixel of `source` that is neither inside the closed polygon
 // through `points` (even-odd rule: areas a self-crossing outline encloses twice are outside)
-// nor on its one-pixel outline. Without points nothing is inside.
+// nor on its one-pixel outline. Fewer than two points leave nothing inside.
 void ApplyPolygonMask(Bitmap& source, std::span<const Point> points, TColor outside);
 
 // --- Colour ----------------------------------------------------------------------------------

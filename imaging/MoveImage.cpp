@@ -1,5 +1,8 @@
 #include "imaging/MoveImage.h"
 
+#include <algorithm>
+#include <span>
+
 #include "imaging/Effects.h"
 
 namespace quillo {
@@ -29,6 +32,17 @@ void TMoveImage::MouseMove(int x, int y) {
 
 void TMoveImage::MouseUp() {
   dragging_ = false;
+}
+
+void TMoveImage::StretchFrom(const Bitmap& source, int newWidth, int newHeight) {
+  Picture = effects::Stretch(source, newWidth, newHeight);
+}
+
+void TMoveImage::ApplyPolygonMask(Bitmap& source, const TPointArray& points, TColor outsideColor) {
+  const auto count = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(points.Count, 0, static_cast<std::int64_t>(points.Points.size())));
+  effects::ApplyPolygonMask(source, std::span(points.Points.data(), count), outsideColor);
+  Picture = source;
 }
 
 void TMoveImage::Rotate(double angle) {

@@ -52,6 +52,12 @@ class TMoveImage {
   void MouseMove(int x, int y);
   void MouseUp();
 
+  // Picture becomes source scaled to abs(newWidth) x abs(newHeight), nearest neighbour; a
+  // negative size mirrors that axis.
+  void StretchFrom(const Bitmap& source, int newWidth, int newHeight);
+  // Paints outsideColor over the pixels of source outside the polygon of the first
+  // points.Count points (even-odd rule, outline inside), then Picture becomes a copy of it.
+  void ApplyPolygonMask(Bitmap& source, const TPointArray& points, TColor outsideColor);
   // Turns Picture clockwise by `angle` degrees; uncovered pixels take the blank colour, and
   // borders of only that colour are trimmed. Choose the blank colour first.
   void Rotate(double angle);

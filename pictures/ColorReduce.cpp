@@ -8,40 +8,62 @@
 #include "imaging/ColorUtils.h"
 
 // The search for the step looks at each distinct colour of the picture once per step instead
-// of each pixel: the distinct colours are gathered once into a presence table of 2^24 bits,
-// and a step's quantised colours are counted as triples of channel levels (at most 32^3 of
-// them). Pixels are mapped through a table from level triple to palette index. The results are
-// those of the plain method: count quantised colours pixel by pixel, list them in key order,
-// look each pixel up in the list.
+// of each pixel. Steps are even, so a channel's level v / s equals (v / 2) / (s / 2): the
+// distinct colours are gathered once at 7 bits a channel into a presence table of 2^21 bits
+// (256 KB, which stays in cache), and a step's quantised colours are counted as triples of
+// channel levels (at most 32^3 of them). Pixels are mapped through a table from level triple to
+// palette index. The results are those of the plain method: count quantised colours pixel by
+// pixel, list them in key order, look each pixel up in the list.
 
 namespace quillo {
 namespace {
 
-constexpr std::size_t kColorKeys = std::size_t{1} << 24;
-constexpr std::size_t kKeyWords = kColorKeys / 64;
+constexpr int kIndexBits = 15;  // presence words: 2^21 keys / 64
+constexpr std::size_t kKeyWords = std::size_t{1} << kIndexBits;
 
 int LevelCount(int step) { return (256 + step - 1) / step; }
 
-// Keys are blue * 65536 + green * 256 + red.
+// Word indices in bit-reversed order: a scan that stops after a few hundred colours still sees
+// colours from all over the cube instead of one corner of it.
+const std::array<std::uint16_t, kKeyWords>& ScanOrder() {
+  static const auto order = [] {
+    std::array<std::uint16_t, kKeyWords> o{};
+    for (std::size_t i = 0; i < kKeyWords; ++i) {
+      std::uint32_t r = 0;
+      for (int b = 0; b < kIndexBits; ++b) r |= ((i >> b) & 1u) << (kIndexBits - 1 - b);
+      o[i] = static_cast<std::uint16_t>(r);
+    }
+    return o;
+  }();
+  return order;
+}
+
+// The picture's colours at 7 bits a channel; keys are blue * 16384 + green * 128 + red.
 class ColorPresence {
  public:
   explicit ColorPresence(const Bitmap& rgb)
       : words_(std::make_unique<std::uint64_t[]>(kKeyWords)) {
+    // Neighbouring pixels often share a colour; skipping repeats spares the table's
+    // read-modify-write, which would otherwise wait on the previous one.
+    std::uint32_t previous = ~0u;
     for (int y = 0; y < rgb.Height(); ++y) {
       const std::uint8_t* p = rgb.Row(y);
       for (int x = 0; x < rgb.Width(); ++x, p += 3) {
-        const std::uint32_t key = p[0] | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+        const std::uint32_t key =
+            p[0] >> 1 | std::uint32_t(p[1] >> 1) << 7 | std::uint32_t(p[2] >> 1) << 14;
+        if (key == previous) continue;
+        previous = key;
         words_[key >> 6] |= std::uint64_t{1} << (key & 63);
       }
     }
   }
 
-  // Calls visit(key) for every present key in rising order while it returns true.
+  // Calls visit(key) for every present key while it returns true.
   template <typename Visit>
   void ForEach(Visit visit) const {
-    for (std::size_t w = 0; w < kKeyWords; ++w) {
+    for (const std::uint16_t w : ScanOrder()) {
       for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1) {
-        const auto key = static_cast<std::uint32_t>(w * 64 + std::countr_zero(bits));
+        const auto key = static_cast<std::uint32_t>(std::size_t{w} * 64 + std::countr_zero(bits));
         if (!visit(key)) return;
       }
     }
@@ -58,8 +80,10 @@ struct LevelSet {
   std::array<bool, 32 * 32 * 32> present{};
   int count = 0;
 
-  int Cell(int r, int g, int b) const {
-    return (b / step * levels + g / step) * levels + r / step;
+  // Channels at 7 bits: v / 2.
+  int Cell(int r7, int g7, int b7) const {
+    const int half = step / 2;
+    return (b7 / half * levels + g7 / half) * levels + r7 / half;
   }
 };
 
@@ -70,7 +94,7 @@ bool CountLevels(const ColorPresence& colors, int step, int maxColors, LevelSet&
   set.present.fill(false);
   set.count = 0;
   colors.ForEach([&](std::uint32_t key) {
-    const int cell = set.Cell(key & 255, (key >> 8) & 255, key >> 16);
+    const int cell = set.Cell(key & 127, (key >> 7) & 127, key >> 14);
     if (!set.present[cell]) {
       set.present[cell] = true;
       ++set.count;

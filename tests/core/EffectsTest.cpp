@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PictureGrid.h"
+#include "platform/Exception.h"
 
 namespace quillo::effects {
 namespace {
@@ -290,6 +291,90 @@ TEST(Mosaic, StepZeroChangesNothingAndLargeStepsStopAtTwenty) {
   EXPECT_EQ(picture.Pixel(0, 2), RGB(10 / 3, 0, 0));
   EXPECT_EQ(picture.Pixel(21, 1), RGB(31 / 3, 0, 0));
   EXPECT_EQ(picture.Pixel(44, 0), RGB(43 / 3, 0, 0));
+}
+
+// --- Stretch -----------------------------------------------------------------------------------
+
+TEST(Stretch, NegativeSizesMirrorTheirAxis) {
+  const Bitmap picture = GridPicture({"abcde",  //
+                                      "fghij",  //
+                                      "klmno",  //
+                                      "pqrst",  //
+                                      "uvwxy",  //
+                                      "ABCDE",  //
+                                      "FGHIJ"});
+  EXPECT_EQ(GridOf(Stretch(picture, -5, 7)),
+            (Grid{"edcba", "jihgf", "onmlk", "tsrqp", "yxwvu", "EDCBA", "JIHGF"}));
+  EXPECT_EQ(GridOf(Stretch(picture, 5, -7)),
+            (Grid{"FGHIJ", "ABCDE", "uvwxy", "pqrst", "klmno", "fghij", "abcde"}));
+
+  const Bitmap small = GridPicture({"ab", "cd"});
+  EXPECT_EQ(GridOf(Stretch(small, 4, 2)), (Grid{"aabb", "ccdd"}));
+  EXPECT_EQ(GridOf(Stretch(small, -4, -1)), (Grid{"ddcc"}));  // one row samples the middle: row 1
+  EXPECT_TRUE(Stretch(small, 0, 5).Empty());
+  EXPECT_EQ(Stretch(small, 0, 5).Height(), 5);
+}
+
+TEST(Stretch, RefusesAnAbsurdSize) {
+  EXPECT_THROW(Stretch(Bitmap(1, 1), -70000, 1), Exception);
+  EXPECT_THROW(Stretch(Bitmap(1, 1), 40000, -40000), Exception);
+}
+
+// --- ApplyPolygonMask --------------------------------------------------------------------------
+
+Grid MaskedGrid(int width, int height, std::vector<Point> points, TColor sourceColor,
+                TColor outside) {
+  Bitmap source = Bitmap::Filled(width, height, sourceColor);
+  ApplyPolygonMask(source, points, outside);
+  Grid rows;
+  for (int y = 0; y < height; ++y) {
+    std::string row;
+    for (int x = 0; x < width; ++x) {
+      const TColor c = source.Pixel(x, y);
+      row += c == sourceColor ? '#' : c == outside ? '.' : '?';
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(ApplyPolygonMask, KeepsTheInsideAndTheOutline) {
+  // A fill alone would leave out the right column and the bottom row; the outline keeps them.
+  const Grid expected = {".......",  //
+                         ".#####.",  //
+                         ".#####.",  //
+                         ".#####.",  //
+                         ".#####.",  //
+                         "......."};
+  const std::vector<Point> box = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
+  // The mask's inside colour must differ from the outside colour whichever that is.
+  EXPECT_EQ(MaskedGrid(7, 6, box, clBlack, clWhite), expected);
+  EXPECT_EQ(MaskedGrid(7, 6, box, clWhite, RGB(255, 0, 0)), expected);
+  EXPECT_EQ(MaskedGrid(7, 6, box, clWhite, clBlack), expected);
+}
+
+TEST(ApplyPolygonMask, SelfCrossingOutlinesFollowTheEvenOddRule) {
+  // A figure eight (bow tie): both loops keep their pixels; above and below the crossing is
+  // outside.
+  const Grid bowTie = MaskedGrid(9, 9, {{0, 0}, {8, 8}, {8, 0}, {0, 8}}, clBlack, clWhite);
+  EXPECT_EQ(bowTie[4][1], '#');
+  EXPECT_EQ(bowTie[4][7], '#');
+  EXPECT_EQ(bowTie[4][4], '#');  // the crossing itself is on the outline
+  EXPECT_EQ(bowTie[1][4], '.');
+  EXPECT_EQ(bowTie[7][4], '.');
+
+  // A five-pointed star: the middle is enclosed twice and is outside; the points are inside.
+  const Grid star =
+      MaskedGrid(21, 21, {{10, 0}, {16, 18}, {0, 7}, {20, 7}, {4, 18}}, clBlack, clWhite);
+  EXPECT_EQ(star[10][10], '.');
+  EXPECT_EQ(star[3][10], '#');
+  EXPECT_EQ(star[15][1], '.');  // between the left point and the bottom-left one
+  EXPECT_EQ(star[16][5], '#');
+}
+
+TEST(ApplyPolygonMask, WithoutAnOutlineEverythingIsOutside) {
+  EXPECT_EQ(MaskedGrid(3, 2, {}, clBlack, clWhite), (Grid{"...", "..."}));
+  EXPECT_EQ(MaskedGrid(3, 2, {{1, 1}}, clBlack, clWhite), (Grid{"...", "..."}));
 }
 
 }  // namespace

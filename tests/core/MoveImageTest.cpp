@@ -57,6 +57,20 @@ TEST(TMoveImage, EffectsChangeThePicture) {
   EXPECT_EQ(image.Picture, Bitmap::Filled(4, 4, RGB(0, 255, 155)));
 }
 
+TEST(TMoveImage, StretchFromAndPolygonMaskReplaceThePicture) {
+  TMoveImage image;
+  image.StretchFrom(GridPicture({"ab"}), -4, 2);
+  EXPECT_EQ(GridOf(image.Picture), (std::vector<std::string>{"bbaa", "bbaa"}));
+
+  // Only the first Count points belong to the outline: a box, not the larger figure.
+  Bitmap source = Bitmap::Filled(5, 4, GridColor('x'));
+  const TPointArray outline{{{1, 1}, {3, 1}, {3, 2}, {1, 2}, {4, 3}, {0, 3}}, 4};
+  image.ApplyPolygonMask(source, outline, GridColor('.'));
+  const std::vector<std::string> expected = {".....", ".xxx.", ".xxx.", "....."};
+  EXPECT_EQ(GridOf(source), expected);  // the source itself is masked
+  EXPECT_EQ(GridOf(image.Picture), expected);
+}
+
 TEST(TMoveImage, FailedRotationLeavesThePicture) {
   TMoveImage image;
   image.Picture = Bitmap::Filled(65535, 1, clWhite);

@@ -1,0 +1,114 @@
+#include "pictures/PixelRows.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QUILLO_PIXEL_ROWS_SSSE3 1
+#endif
+
+namespace quillo {
+namespace {
+
+void SwapRedBlue24Plain(const std::uint8_t* src, std::uint8_t* dst, int n) {
+  for (int i = 0; i < n; ++i, src += 3, dst += 3) {
+    dst[0] = src[2];
+    dst[1] = src[1];
+    dst[2] = src[0];
+  }
+}
+
+void SwapRedBlue32Plain(const std::uint8_t* src, std::uint8_t* dst, int n) {
+  for (int i = 0; i < n; ++i, src += 4, dst += 4) {
+    dst[0] = src[2];
+    dst[1] = src[1];
+    dst[2] = src[0];
+    dst[3] = src[3];
+  }
+}
+
+void SwapRedBlue32To24Plain(const std::uint8_t* src, std::uint8_t* dst, int n) {
+  for (int i = 0; i < n; ++i, src += 4, dst += 3) {
+    dst[0] = src[2];
+    dst[1] = src[1];
+    dst[2] = src[0];
+  }
+}
+
+#ifdef QUILLO_PIXEL_ROWS_SSSE3
+// One byte shuffle moves four or more pixels at a time. The three-byte loops load and store
+// 16 bytes for 12 bytes of pixels: the last four bytes of a store are written again by the
+// next one, and the loops stop while 16 bytes still fit in the row.
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+
+__attribute__((target("ssse3"))) void SwapRedBlue24Ssse3(const std::uint8_t* src, std::uint8_t* dst,
+                                                         int n) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 12, 13, 14, 15);
+  int i = 0;
+  for (; i + 6 <= n; i += 4, src += 12, dst += 12) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(v, order));
+  }
+  SwapRedBlue24Plain(src, dst, n - i);
+}
+
+__attribute__((target("ssse3"))) void SwapRedBlue32Ssse3(const std::uint8_t* src, std::uint8_t* dst,
+                                                         int n) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+  int i = 0;
+  for (; i + 4 <= n; i += 4, src += 16, dst += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(v, order));
+  }
+  SwapRedBlue32Plain(src, dst, n - i);
+}
+
+__attribute__((target("ssse3"))) void SwapRedBlue32To24Ssse3(const std::uint8_t* src,
+                                                             std::uint8_t* dst, int n) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+  int i = 0;
+  for (; i + 6 <= n; i += 4, src += 16, dst += 12) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(v, order));
+  }
+  SwapRedBlue32To24Plain(src, dst, n - i);
+}
+#endif
+
+}  // namespace
+
+void SwapRedBlue24(const std::uint8_t* src, std::uint8_t* dst, int n) {
+#ifdef QUILLO_PIXEL_ROWS_SSSE3
+  if (HasSsse3()) return SwapRedBlue24Ssse3(src, dst, n);
+#endif
+  SwapRedBlue24Plain(src, dst, n);
+}
+
+void SwapRedBlue32(const std::uint8_t* src, std::uint8_t* dst, int n) {
+#ifdef QUILLO_PIXEL_ROWS_SSSE3
+  if (HasSsse3()) return SwapRedBlue32Ssse3(src, dst, n);
+#endif
+  SwapRedBlue32Plain(src, dst, n);
+}
+
+void SwapRedBlue32To24(const std::uint8_t* src, std::uint8_t* dst, int n) {
+#ifdef QUILLO_PIXEL_ROWS_SSSE3
+  if (HasSsse3()) return SwapRedBlue32To24Ssse3(src, dst, n);
+#endif
+  SwapRedBlue32To24Plain(src, dst, n);
+}
+
+namespace detail {
+void SwapRedBlue24Reference(const std::uint8_t* src, std::uint8_t* dst, int n) {
+  SwapRedBlue24Plain(src, dst, n);
+}
+void SwapRedBlue32Reference(const std::uint8_t* src, std::uint8_t* dst, int n) {
+  SwapRedBlue32Plain(src, dst, n);
+}
+void SwapRedBlue32To24Reference(const std::uint8_t* src, std::uint8_t* dst, int n) {
+  SwapRedBlue32To24Plain(src, dst, n);
+}
+}  // namespace detail
+
+}  // namespace quillo
