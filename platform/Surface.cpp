@@ -55,8 +55,9 @@ void Surface::Commit() {
       {&s.gaps, RasterOp::For(pen.Mode, brush.Color)},
       {&s.brush, RasterOp::For(pen.Mode, brush.Color)},
   }};
-  for (int y = s.pen.Top(); y < s.pen.Bottom(); ++y) {
-    for (const auto& [set, op] : inks) {
+  for (const auto& [set, op] : inks) {
+    if (set->Empty()) continue;
+    for (int y = set->Top(); y < set->Bottom(); ++y) {
       for (raster::Span span : set->Row(y)) raster::PaintSpan(target_, y, span.x0, span.x1, op);
     }
   }
@@ -143,6 +144,13 @@ void ShrinkForFrame(std::int64_t& l, std::int64_t& t, std::int64_t& r, std::int6
 
 }  // namespace
 
+bool Surface::OutlineMatchesBrush() const {
+  // A one-pixel solid outline in the brush's colour: outline and inside paint the same, so a
+  // figure is just its whole area (the pen stamp of the canvas).
+  return PenWidth() == 1 && BrushVisible() && pen.Color == brush.Color &&
+         (pen.Style == PenStyle::psSolid || pen.Style == PenStyle::psInsideFrame);
+}
+
 void Surface::Rectangle(int x1, int y1, int x2, int y2) {
   DrawRectangle(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
 }
@@ -154,6 +162,12 @@ void Surface::DrawRectangle(std::int64_t l, std::int64_t t, std::int64_t r, std:
     if (!BrushVisible()) return;
     Begin(t, b - 1);
     for (int y = inside.Top(); y < inside.Bottom(); ++y) inside.Add(y, l, r - 1);
+    Commit();
+    return;
+  }
+  if (OutlineMatchesBrush()) {
+    Begin(t, b);
+    for (int y = inside.Top(); y < inside.Bottom(); ++y) inside.Add(y, l, r);
     Commit();
     return;
   }
@@ -215,11 +229,12 @@ void Surface::DrawRoundRect(std::int64_t l, std::int64_t t, std::int64_t r, std:
   }
   const raster::RoundedBox shape(sl, st, sr, sb, int(cw), int(ch));
   Begin(st - width, sb + width);
-  if (PenVisible()) Stroke(shape.Path(), true);
+  const bool whole = !PenVisible() || OutlineMatchesBrush();
+  if (!whole) Stroke(shape.Path(), true);
   if (BrushVisible()) {
-    // The brush fills what lies between the outline's pixels; with psClear, the outline's
-    // pixels as well.
-    const std::int64_t grow = PenVisible() ? 0 : 1;
+    // The brush fills what lies between the outline's pixels, or with them when the outline
+    // is not drawn or looks the same.
+    const std::int64_t grow = whole ? 1 : 0;
     for (int y = inside.Top(); y < inside.Bottom(); ++y) {
       std::int64_t x0 = 0, x1 = 0;
       if (shape.RowExtent(y, x0, x1)) inside.Add(y, x0 + 1 - grow, x1 + grow);

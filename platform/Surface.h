@@ -129,6 +129,7 @@ class Surface {
                      std::int64_t cornerWidth, std::int64_t cornerHeight);
   void DrawPolygon(std::span<const Point> points, bool fill);
   int PenWidth() const;
+  bool OutlineMatchesBrush() const;
   bool PenVisible() const { return pen.Style != PenStyle::psClear; }
   bool BrushVisible() const { return brush.Style != BrushStyle::bsClear; }
 

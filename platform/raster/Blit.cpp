@@ -41,6 +41,31 @@ AxisMap MapAxis(std::int64_t d0, std::int64_t d1, std::int64_t s0, std::int64_t 
   return map;
 }
 
+// One target row from one source row through the column map, for 3- or 4-byte pixels.
+template <int TargetBytes, int SourceBytes, bool Keyed>
+void CopyRow(std::uint8_t* out, const std::uint8_t* in, const AxisMap& cols, TColor key) {
+  std::uint8_t* t = out + TargetBytes * cols.first;
+  const std::ptrdiff_t step = TargetBytes * cols.step;
+  for (const int sx : cols.source) {
+    if (sx >= 0) {
+      const std::uint8_t* s = in + std::ptrdiff_t(SourceBytes) * sx;
+      if (!Keyed || RGB(s[0], s[1], s[2]) != key) {
+        t[0] = s[0], t[1] = s[1], t[2] = s[2];
+        if constexpr (TargetBytes == 4) t[3] = 255;
+      }
+    }
+    t += step;
+  }
+}
+
+using RowCopier = void (*)(std::uint8_t*, const std::uint8_t*, const AxisMap&, TColor);
+
+template <bool Keyed>
+RowCopier PickCopier(int targetBytes, int sourceBytes) {
+  if (targetBytes == 3) return sourceBytes == 3 ? CopyRow<3, 3, Keyed> : CopyRow<3, 4, Keyed>;
+  return sourceBytes == 3 ? CopyRow<4, 3, Keyed> : CopyRow<4, 4, Keyed>;
+}
+
 int BytesPerPixel(PixelFormat f) {
   return f == PixelFormat::pf24bit ? 3 : f == PixelFormat::pf32bit ? 4 : 0;
 }
@@ -69,29 +94,33 @@ void StretchCopy(Bitmap& target, const Box& dest, const Bitmap& source, const Bo
                     cols.source.front() >= 0 && cols.source.back() >= 0 &&
                     cols.source.back() - cols.source.front() + 1 == int(cols.source.size());
 
+  const RowCopier copier = tb == 0 || sb == 0 ? nullptr
+                           : keyed              ? PickCopier<true>(tb, sb)
+                                                : PickCopier<false>(tb, sb);
+  // Without holes in a row, a row sampling the same source row as the one before is a copy
+  // of that target row: magnified views cost one scaled row per source row.
+  const bool wholeRows = !keyed && tb != 0 &&
+                         std::find(cols.source.begin(), cols.source.end(), -1) == cols.source.end();
   for (std::size_t r = 0; r < rows.source.size(); ++r) {
     const int sy = rows.source[r];
     if (sy < 0) continue;
     const int ty = int(rows.first + rows.step * std::int64_t(r));
     const int tx0 = int(cols.first);
+    if (wholeRows && r > 0 && rows.source[r - 1] == sy) {
+      const std::size_t offset = std::size_t(tb) * std::size_t(std::min<std::int64_t>(
+                                     tx0, tx0 + cols.step * std::int64_t(cols.source.size() - 1)));
+      std::memcpy(target.Row(ty) + offset, target.Row(int(ty - rows.step)) + offset,
+                  std::size_t(tb) * cols.source.size());
+      continue;
+    }
     if (runs) {
       std::memcpy(target.Row(ty) + std::size_t(tb) * tx0,
                   source.Row(sy) + std::size_t(sb) * cols.source.front(),
                   std::size_t(tb) * cols.source.size());
       continue;
     }
-    if (tb != 0 && sb != 0) {
-      std::uint8_t* out = target.Row(ty);
-      const std::uint8_t* in = source.Row(sy);
-      for (std::size_t c = 0; c < cols.source.size(); ++c) {
-        const int sx = cols.source[c];
-        if (sx < 0) continue;
-        const std::uint8_t* s = in + std::size_t(sb) * sx;
-        if (keyed && RGB(s[0], s[1], s[2]) == key) continue;
-        std::uint8_t* t = out + std::size_t(tb) * (tx0 + cols.step * std::int64_t(c));
-        t[0] = s[0], t[1] = s[1], t[2] = s[2];
-        if (tb == 4) t[3] = 255;
-      }
+    if (copier) {
+      copier(target.Row(ty), source.Row(sy), cols, key);
       continue;
     }
     for (std::size_t c = 0; c < cols.source.size(); ++c) {

@@ -23,14 +23,15 @@ class FloodRegion {
   void ForEachRun(const std::function<void(int, int, int)>& visit) const;
 
  private:
+  template <typename Match>
+  void Fill(const Bitmap& bitmap, const Match& match, int x, int y);
+
+  std::size_t Bit(int x, int y) const { return std::size_t(y) * std::size_t(width_) + std::size_t(x); }
   bool Taken(int x, int y) const {
-    const std::size_t i = std::size_t(y) * std::size_t(width_) + std::size_t(x);
+    const std::size_t i = Bit(x, y);
     return (taken_[i >> 6] >> (i & 63)) & 1;
   }
-  void Take(int x, int y) {
-    const std::size_t i = std::size_t(y) * std::size_t(width_) + std::size_t(x);
-    taken_[i >> 6] |= std::uint64_t(1) << (i & 63);
-  }
+  void Take(int y, int x0, int x1);  // marks [x0, x1) of row y
 
   int width_ = 0;
   int top_ = 1;

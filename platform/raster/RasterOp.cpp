@@ -41,15 +41,12 @@ ByteMasks BytesOf(const RasterOp& op) {
 void Paint24(std::uint8_t* p, int count, const RasterOp& op) {
   const ByteMasks m = BytesOf(op);
   if ((op.andMask & 0xFFFFFF) == 0) {
-    // A constant colour: write one pixel, then double the written run with memcpy.
-    p[0] = m.x[0], p[1] = m.x[1], p[2] = m.x[2];
-    std::size_t done = 3;
-    const std::size_t total = 3 * static_cast<std::size_t>(count);
-    while (done < total) {
-      const std::size_t chunk = done < total - done ? done : total - done;
-      std::memcpy(p + done, p, chunk);
-      done += chunk;
-    }
+    // A constant colour, written eight pixels (24 bytes) at a time.
+    std::uint8_t pattern[24];
+    for (int i = 0; i < 24; i += 3) pattern[i] = m.x[0], pattern[i + 1] = m.x[1], pattern[i + 2] = m.x[2];
+    int i = 0;
+    for (; i + 8 <= count; i += 8, p += 24) std::memcpy(p, pattern, 24);
+    for (; i < count; ++i, p += 3) p[0] = m.x[0], p[1] = m.x[1], p[2] = m.x[2];
     return;
   }
   for (int i = 0; i < count; ++i, p += 3) {

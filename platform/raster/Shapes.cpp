@@ -106,7 +106,7 @@ bool RoundedBox::RowExtent(std::int64_t y, std::int64_t& x0, std::int64_t& x1) c
 std::vector<Point> ApproximateRoundedBox(std::int64_t left, std::int64_t top, std::int64_t right,
                                          std::int64_t bottom, std::int64_t cornerWidth,
                                          std::int64_t cornerHeight) {
-  using Real = long double;
+  using Real = double;
   // A chord of an arc of radius r over angle t strays r * t * t / 8 from it; with
   // sqrt(r) + 8 chords a quarter that stays below half a pixel.
   const Real radius = Real(std::max(cornerWidth, cornerHeight)) / 2;
@@ -141,7 +141,10 @@ void FillPolygonEvenOdd(std::span<const Point> points, SpanSet& out) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Point p = points[i];
     const Point q = points[(i + 1) % points.size()];
-    if (p.y == q.y) continue;
+    // Only edges that span some row of the set matter.
+    if (p.y == q.y || std::max(p.y, q.y) <= out.Top() || std::min(p.y, q.y) >= out.Bottom()) {
+      continue;
+    }
     if (p.y < q.y) {
       edges.push_back({p.x, p.y, q.x, q.y});
     } else {

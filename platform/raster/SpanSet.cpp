@@ -13,9 +13,11 @@ void SpanSet::Reset(int top, int bottom, int width) {
   top_ = top;
   bottom_ = bottom;
   width_ = width;
+  spans_ = 0;
 }
 
 void SpanSet::Normalize() {
+  if (spans_ == 0) return;
   for (int y = top_; y < bottom_; ++y) {
     auto& row = rows_[static_cast<std::size_t>(y - top_)];
     if (row.size() < 2) continue;
@@ -33,6 +35,7 @@ void SpanSet::Normalize() {
 }
 
 void SpanSet::Subtract(const SpanSet& other) {
+  if (spans_ == 0 || other.spans_ == 0) return;
   for (int y = std::max(top_, other.top_); y < std::min(bottom_, other.bottom_); ++y) {
     auto& row = rows_[static_cast<std::size_t>(y - top_)];
     const std::span<const Span> cut = other.Row(y);

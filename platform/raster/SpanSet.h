@@ -25,6 +25,7 @@ class SpanSet {
   int Bottom() const { return bottom_; }
   int Width() const { return width_; }
   bool HasRow(std::int64_t y) const { return y >= top_ && y < bottom_; }
+  bool Empty() const { return spans_ == 0; }
 
   // Adds columns [x0, x1) of row y; whatever lies outside the limits is dropped.
   void Add(std::int64_t y, std::int64_t x0, std::int64_t x1) {
@@ -33,6 +34,7 @@ class SpanSet {
     if (x1 > width_) x1 = width_;
     if (x0 >= x1) return;
     rows_[static_cast<std::size_t>(y - top_)].push_back({int(x0), int(x1)});
+    ++spans_;
   }
 
   // Sorts every row and merges overlapping or touching spans.
@@ -48,6 +50,7 @@ class SpanSet {
   int top_ = 0;
   int bottom_ = 0;
   int width_ = 0;
+  std::size_t spans_ = 0;  // added since Reset
 };
 
 }  // namespace quillo::raster

@@ -69,6 +69,34 @@ class RunWriter {
 
 }  // namespace
 
+namespace {
+
+// Where a clipped line starts stepping: the first and last pixel k inside the limits, and
+// j(k) and the error term at the first. W is wide enough for 2 * dMajor * dMinor.
+struct LineStart {
+  std::int64_t kLo, kHi, j, err;
+};
+
+template <typename W>
+LineStart Start(std::int64_t dMajor, std::int64_t dMinor, std::int64_t bias, std::int64_t jLo,
+                std::int64_t jHi, std::int64_t kLo, std::int64_t kHi) {
+  // The first k with j(k) >= j.
+  auto firstReaching = [&](std::int64_t j) -> std::int64_t {
+    if (j <= 0 || dMinor == 0) return j <= 0 ? 0 : dMajor;
+    return static_cast<std::int64_t>(
+        CeilDiv<W>(W(2 * j) * dMajor - dMajor - bias + 1, W(2) * dMinor));
+  };
+  kLo = std::max(kLo, firstReaching(jLo));
+  kHi = std::min(kHi, firstReaching(jHi + 1) - 1);
+  if (kLo > kHi) return {kLo, kHi, 0, 0};
+  const auto j = static_cast<std::int64_t>((W(2) * kLo * dMinor + dMajor + bias - 1) / (W(2) * dMajor));
+  const auto err = static_cast<std::int64_t>(W(2) * dMinor - dMajor + W(2) * kLo * dMinor -
+                                             W(2) * j * dMajor);
+  return {kLo, kHi, j, err};
+}
+
+}  // namespace
+
 std::int64_t CosmeticSegment(Point a, Point b, const DashPattern& dash, std::int64_t phase,
                              SpanSet& marks, SpanSet* gaps) {
   const std::int64_t dx = std::int64_t(b.x) - a.x;
@@ -107,24 +135,17 @@ std::int64_t CosmeticSegment(Point a, Point b, const DashPattern& dash, std::int
   kLo = std::max<std::int64_t>(kLo, 0);
   kHi = std::min(kHi, dMajor - 1);
   const std::int64_t jLo = sMinor > 0 ? minorLo - minor0 : minor0 - minorHi;
-  const std::int64_t jHi = sMinor > 0 ? minorHi - minor0 : minor0 - minorLo;
-  if (jHi < 0) return dMajor;
-  if (dMinor == 0) {
-    if (jLo > 0) return dMajor;
-  } else {
-    auto firstReaching = [&](std::int64_t j) -> Int128 {
-      if (j <= 0) return 0;
-      return CeilDiv<Int128>(Int128(2 * j) * dMajor - dMajor - bias + 1, Int128(2) * dMinor);
-    };
-    kLo = ClampToInt64(std::max<Int128>(kLo, firstReaching(jLo)), -1, dMajor);
-    kHi = ClampToInt64(std::min<Int128>(kHi, firstReaching(jHi + 1) - 1), -1, dMajor);
-  }
-  if (kLo > kHi) return dMajor;
-
-  std::int64_t j = static_cast<std::int64_t>(
-      (Int128(2) * kLo * dMinor + dMajor + bias - 1) / (Int128(2) * dMajor));
-  std::int64_t err = static_cast<std::int64_t>(Int128(2) * dMinor - dMajor +
-                                               Int128(2) * kLo * dMinor - Int128(2) * j * dMajor);
+  std::int64_t jHi = sMinor > 0 ? minorHi - minor0 : minor0 - minorLo;
+  if (jHi < 0 || jLo > dMinor) return dMajor;  // j(k) runs from 0 to at most dMinor
+  jHi = std::min(jHi, dMinor);
+  const LineStart start = dMajor < (std::int64_t(1) << 30)
+                              ? Start<std::int64_t>(dMajor, dMinor, bias, jLo, jHi, kLo, kHi)
+                              : Start<Int128>(dMajor, dMinor, bias, jLo, jHi, kLo, kHi);
+  if (start.kLo > start.kHi) return dMajor;
+  kLo = start.kLo;
+  kHi = start.kHi;
+  std::int64_t j = start.j;
+  std::int64_t err = start.err;
   std::int64_t position = dash.Solid() ? 0 : (phase + kLo) % dash.Total();
   RunWriter out(marks, gaps);
   for (std::int64_t k = kLo; k <= kHi; ++k) {
