@@ -2,8 +2,9 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QMessageBox>
+
+#include "platform/qt/ApplicationTitle.h"
 
 namespace quillo {
 namespace {
@@ -64,7 +65,7 @@ int AnswerOf(QMessageBox::StandardButton button, MessageButtons buttons) {
 }
 
 QString CaptionOr(const QString& caption) {
-  return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+  return caption.isEmpty() ? ApplicationTitle() : caption;
 }
 
 // The 1-based index of the filter the dialog reports, which may come back with or without

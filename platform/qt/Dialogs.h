@@ -22,7 +22,7 @@ enum class MessageButtons { Ok, OkCancel, YesCancel, YesNo, YesNoCancel };
 
 struct MessageRequest {
   QString text;
-  QString caption;  // empty: the application's display name
+  QString caption;  // empty: the application's title
   MessageKind kind = MessageKind::Information;
   MessageButtons buttons = MessageButtons::Ok;
 };
@@ -76,7 +76,7 @@ Dialogs* InstallDialogs(Dialogs* dialogs);
 // Shorthands for the process-wide instance.
 int ShowMessage(QWidget* parent, const QString& text, const QString& caption, MessageKind kind,
                 MessageButtons buttons);
-// An error message with an OK button, captioned with the application's display name.
+// An error message with an OK button, captioned with the application's title.
 void ShowError(QWidget* parent, const QString& text);
 
 // "Text (*.a)|*.a|All|*" as Qt name filters ("Text (*.a) (*.a)", ...), one per pair, in order.

@@ -1,0 +1,152 @@
+#pragma once
+// The main window: the toolbar, the tool box panel, the scrollable canvas area and the status
+// bar around the one canvas; the main menu; the window's placement and view switches, kept in
+// the settings between runs.
+//
+// Coordinates are client pixels: the client area is the window without its menu bar. The
+// children are placed by hand, as the layout arithmetic below says, not by Qt layouts.
+//
+// The implementation is split by concern: PaintMain.cpp (controls, start-up, closing),
+// PaintLayout.cpp (layout, view switches, caption, zoom), PaintCommands.cpp (menu handlers and
+// command states) and PaintFocus.cpp (keyboard focus).
+
+#include <QMainWindow>
+#include <QMetaObject>
+#include <QPointer>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/qt/Cursors.h"
+
+class QAction;
+class QMenu;
+class QScrollArea;
+class QStatusBar;
+class QToolBar;
+
+namespace quillo {
+
+class TCanvasImage;
+class TPanel;
+class TPointLine;
+
+// The settings key of the main window and the canvas.
+inline constexpr char kRegPath[] = "\\Software\\Quillo\\Paint";
+// What follows the document's name in the window caption and the application title.
+inline constexpr char kTitleSuffix[] = " - Quillo Paint Aurelia";
+
+class TPaintForm : public QMainWindow {
+ public:
+  // Builds the window and runs FormCreate: the stored placement, canvas size and view
+  // switches are applied. The window is not shown yet.
+  explicit TPaintForm(QWidget* parent = nullptr);
+  ~TPaintForm() override;
+
+  // Controls, owned through Qt's parent chain.
+  TPanel* Client = nullptr;  // the client area: everything below the menu bar
+  QToolBar* ToolBar = nullptr;
+  TPanel* ToolPanel = nullptr;
+  QScrollArea* ScrollBox = nullptr;
+  TPanel* CanvasPanel = nullptr;
+  TCanvasImage* CanvasImage = nullptr;
+  TPointLine* PointLineTop = nullptr;
+  TPointLine* PointLineBottom = nullptr;
+  TPointLine* PointLineLeft = nullptr;
+  TPointLine* PointLineRight = nullptr;
+  QStatusBar* StatusBar = nullptr;
+
+  // The main menu.
+  QMenu* FileMenu = nullptr;
+  QAction* ExitMenu = nullptr;
+  QMenu* ViewMenu = nullptr;
+  QAction* ToolBarMenu = nullptr;
+  QAction* ToolBoxMenu = nullptr;
+  QAction* StatusBarMenu = nullptr;
+  QAction* GridMenu = nullptr;
+  QAction* TrueSizeMenu = nullptr;
+  // The editing commands whose enabled state UpdateCommands keeps.
+  QAction* UndoMenu = nullptr;
+  QAction* CutMenu = nullptr;
+  QAction* CopyMenu = nullptr;
+  QAction* PasteMenu = nullptr;
+  QAction* DeleteMenu = nullptr;
+
+  int FFontSize = 0;              // the text tool's size in points
+  int FPenSize = 1;               // the drawing tools' width, not stored
+  TCursor FEdgeDrag = crDefault;  // the canvas edge being dragged: none, corner, right, bottom
+  QPoint FDragStart;              // canvas-panel point where that drag began
+  Rect FNormalBounds;  // the window's bounds last seen while neither maximised nor minimised
+  QPointer<QWidget> FLastFocus;  // the canvas panel or the number field that last had focus
+
+  // Start-up: the stored settings, in a fixed order. An error in one step is shown as an
+  // error message and the steps after it are skipped; the window opens all the same.
+  void FormCreate();
+  // Sizes the scroll box to the client area and the canvas panel to the larger of the canvas
+  // (plus its 3-pixel margin) and the scroll box's client area.
+  void FormResize();
+  // The View switches: each flips its menu check and shows or hides its bar.
+  void ToolBarMenuClick();
+  void ToolBoxMenuClick();
+  void StatusBarMenuClick();
+  void GridMenuClick();
+  void TrueSizeMenuClick();
+
+  // The canvas's notifications.
+  void CanvasImageChange();  // a picture was created, opened or saved
+  void CanvasImageResize();  // the canvas control changed size
+  void CanvasImagePaint();   // before every paint: sets the canvas's ViewRect
+  void CanvasImageZoomSizeChange();
+  void CanvasImagePainterChange();
+
+  // Closing: whether the window may close, then the settings written.
+  void FormCloseQuery(bool& canClose);
+  void FormClose();
+
+  // Runs before the application dispatches the events it took from its queue: remembers the
+  // normal bounds and enables the editing commands that apply.
+  void UpdateCommands();
+  // The hand cursor on every button.
+  void SetHandCursors();
+
+  // Focus: the canvas panel takes the keys that edit the picture.
+  // Focuses the canvas panel without scrolling the view.
+  void FocusCanvas();
+  // The canvas panel took the focus by a click or the Tab key: coming from one of the number
+  // fields, the focus goes to the scroll box instead.
+  void CanvasPanelEnter();
+  // A number field took the focus.
+  void RememberFocus();
+  // Makes RememberFocus the focus handler of `field` and lets CanvasPanelEnter treat it as a
+  // number field.
+  void WatchNumberField(QWidget* field);
+
+  // Sets the zoom and keeps the same picture point at the top-left of the view.
+  void ZoomTo(int zoom);
+  // The window caption: document name, picture size and the program's name.
+  void UpdateCaption();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void CreateMenu();
+  void ConnectCanvas();
+  void AlignBars();
+  void SetCanvasPanelWidth();
+  void SetCanvasPanelHeight();
+  void ApplyBarSwitch(QAction* item, void (TPaintForm::*click)(), const char* name);
+  void ZoomKey(int zoom);
+  void WatchClipboard();
+  void WriteSettings();
+  Rect CurrentBounds() const;
+  QString DocumentName() const;
+
+  bool FClipboardHasImage = false;
+  std::vector<QPointer<QWidget>> FNumberFields;
+  QMetaObject::Connection FCommandHook;
+};
+
+}  // namespace quillo

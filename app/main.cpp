@@ -1,0 +1,17 @@
+// Quillo Paint Aurelia: the program entry.
+
+#include <QApplication>
+
+#include "app/PaintMain.h"
+#include "platform/qt/FontAliases.h"
+
+int main(int argc, char** argv) {
+  // Before the application exists, so Qt's font database sees the interface faces' aliases.
+  quillo::LoadFontAliases();
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("quillo-paint"));
+
+  quillo::TPaintForm form;
+  form.show();
+  return QApplication::exec();
+}
