@@ -1,5 +1,7 @@
 // The main window's layout arithmetic, view switches, caption and zoom.
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QScrollArea>
 #include <QScrollBar>

@@ -248,7 +248,7 @@ TEST_F(PaintMainTest, ZoomKeepsThePicturePointAtTheTopLeftAndEnablesTheGridAbove
   TCanvasImage& canvas = *form->CanvasImage;
   canvas.ResizeCanvas(800, 600, false);
   Settle();
-  form->ScrollBox->horizontalScrollBar()->setValue(101);
+  form->ScrollBox->horizontalScrollBar()->setValue(100);
   form->ScrollBox->verticalScrollBar()->setValue(50);
 
   QTest::keyClick(form.get(), Qt::Key_PageDown, Qt::ControlModifier);
@@ -267,7 +267,10 @@ TEST_F(PaintMainTest, ZoomKeepsThePicturePointAtTheTopLeftAndEnablesTheGridAbove
   EXPECT_TRUE(form->GridMenu->isChecked());
   EXPECT_TRUE(canvas.GridOn());
 
+  // Positions between two picture pixels round down to the pixel.
+  form->ScrollBox->horizontalScrollBar()->setValue(403);
   form->ZoomTo(2);
+  EXPECT_EQ(form->ScrollBox->horizontalScrollBar()->value(), 200);
   EXPECT_FALSE(form->GridMenu->isEnabled());
   EXPECT_TRUE(form->TrueSizeMenu->isEnabled());
   QTest::keyClick(form.get(), Qt::Key_PageUp, Qt::ControlModifier);
@@ -305,10 +308,12 @@ TEST_F(PaintMainTest, TheCanvasDrawsOnlyTheVisiblePart) {
   EXPECT_EQ(canvas.ViewRect, (Rect{97, 47, view.width() + 100, view.height() + 50}));
 
   form->ZoomTo(4);
-  form->ScrollBox->horizontalScrollBar()->setValue(7998);  // near the right end
+  QScrollBar& horizontal = *form->ScrollBox->horizontalScrollBar();
+  horizontal.setValue(horizontal.maximum());  // scrolled to the right end
   form->CanvasImagePaint();
-  EXPECT_EQ(canvas.ViewRect.left, 7995 / 4);
+  EXPECT_EQ(canvas.ViewRect.left, (horizontal.maximum() - 3) / 4);
   EXPECT_EQ(canvas.ViewRect.right, 2000);
+  EXPECT_EQ(canvas.ViewRect.top, (200 - 3) / 4);  // the zoom kept picture row 50 at the top
 }
 
 TEST_F(PaintMainTest, ClosingMaximisedStoresTheNormalBounds) {
