@@ -507,6 +507,18 @@ TEST(SurfaceCopy, Works32BitAndLeavesTouchedPixelsOpaque) {
   EXPECT_EQ(b.Pixel(3, 1), clWhite);
 }
 
+TEST(SurfaceCopy, PalettedTargetsTakeTheNearestEntry) {
+  Bitmap b(6, 3, PixelFormat::pf8bit);
+  b.Fill(clWhite);
+  Surface s(b);
+  s.pen.Color = clBlack;
+  s.brush.Color = RGB(250, 5, 5);  // nearest entry: pure red
+  s.Rectangle(0, 0, 4, 3);
+  s.FloodFill(5, 0, clWhite, FillStyle::fsSurface);
+  s.Draw(4, 1, Bitmap::Filled(1, 1, clBlack));
+  EXPECT_EQ(Grid(b), Rows({"####oo", "#oo##o", "####oo"}));
+}
+
 TEST(SurfaceClip, HugeCoordinatesClipExactlyAndFast) {
   struct {
     const char* name;
