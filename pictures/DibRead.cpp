@@ -13,7 +13,7 @@ namespace {
 // RLE codes can describe a large picture in very few bytes (an early end leaves the rest
 // undefined). A picture claiming far more pixels than its codes could plausibly cover is
 // refused before its buffer is allocated: ordinary runs give at most 127 pixels a byte.
-constexpr std::uint64_t kRleFreePixels = 1u << 22;
+constexpr std::uint64_t kRleFreePixels = 1u << 16;
 constexpr std::uint64_t kRlePixelsPerByte = 1024;
 
 std::uint16_t U16(const std::uint8_t* p) {
@@ -136,19 +136,30 @@ std::vector<PaletteEntry> GrayRamp(int bits) {
   return ramp;
 }
 
+// The largest colour index any pixel uses.
 int HighestIndex(const Bitmap& b) {
+  const int limit = (1 << b.BitsPerPixel()) - 1;
+  const std::size_t pixelBits = static_cast<std::size_t>(b.Width()) * b.BitsPerPixel();
+  const std::size_t fullBytes = pixelBits / 8;
   int highest = 0;
-  for (int y = 0; y < b.Height() && highest < 255; ++y) {
+  for (int y = 0; y < b.Height() && highest < limit; ++y) {
     const std::uint8_t* row = b.Row(y);
+    int any = 0;
     switch (b.Format()) {
       case PixelFormat::pf8bit:
         highest = std::max<int>(highest, *std::max_element(row, row + b.Width()));
         break;
-      case PixelFormat::pf4bit:
-        for (int x = 0; x < b.Width(); ++x) highest = std::max(highest, b.Index(x, y));
+      case PixelFormat::pf4bit: {
+        std::uint32_t seen = 0;  // bit i: index i occurs
+        for (std::size_t i = 0; i < fullBytes; ++i)
+          seen |= 1u << (row[i] >> 4) | 1u << (row[i] & 15);
+        if (pixelBits % 8 != 0) seen |= 1u << (row[fullBytes] >> 4);
+        highest = std::max(highest, static_cast<int>(std::bit_width(seen)) - 1);
         break;
-      default:
-        for (int x = 0; x < b.Width(); ++x) highest |= b.Index(x, y);
+      }
+      default:  // pf1bit: the trailing bits of a row are zero
+        for (std::size_t i = 0; i < (pixelBits + 7) / 8; ++i) any |= row[i];
+        highest = std::max(highest, any != 0 ? 1 : 0);
         break;
     }
   }
@@ -159,8 +170,10 @@ int HighestIndex(const Bitmap& b) {
 // reach beyond gets black entries, so that every index names a colour.
 void AttachPalette(Bitmap& into, std::vector<PaletteEntry> palette, int fileBits) {
   if (palette.empty()) palette = GrayRamp(fileBits);
-  const auto highest = static_cast<std::size_t>(HighestIndex(into));
-  if (highest >= palette.size()) palette.resize(highest + 1);
+  if (palette.size() < (std::size_t{1} << fileBits)) {
+    const auto highest = static_cast<std::size_t>(HighestIndex(into));
+    if (highest >= palette.size()) palette.resize(highest + 1);
+  }
   into.Palette() = std::move(palette);
 }
 

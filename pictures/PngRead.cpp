@@ -101,6 +101,17 @@ class PngDecoder {
   png_infop info_ = nullptr;
 };
 
+std::uint32_t BigU32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// The size in the first chunk, checked before libpng sees it, so that an absurd size reads
+// as such rather than as damage.
+void CheckClaimedSize(std::span<const std::uint8_t> data) {
+  if (data.size() < 24 || std::memcmp(data.data() + 12, "IHDR", 4) != 0) return;
+  Bitmap::CheckSize(BigU32(data.data() + 16), BigU32(data.data() + 20));
+}
+
 [[noreturn]] void Fail(const PngSource& source) {
   throw Exception(source.cutShort ? "The PNG file is cut short." : "The PNG file is damaged.");
 }
@@ -120,6 +131,7 @@ Bitmap ReadPng(std::span<const std::uint8_t> data) {
 
 void ReadPng(std::span<const std::uint8_t> data, Bitmap& into) {
   if (!IsPng(data)) throw Exception("The file is not a PNG file.");
+  CheckClaimedSize(data);
   PngSource source{data.data(), data.size(), 0, false};
   PngDecoder decoder;
   png_set_read_fn(decoder.Png(), &source, ReadFromSource);

@@ -1,6 +1,9 @@
 #include "tests/support/Pictures.h"
 
+#include <png.h>
+
 #include <sstream>
+#include <stdexcept>
 
 namespace quillo::test {
 
@@ -91,6 +94,44 @@ std::string PictureDifference(const Bitmap& got, const Bitmap& want, int toleran
   return out.str();
 }
 
+namespace {
+void AppendToVector(png_structp png, png_bytep data, std::size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+// libpng reports errors by longjmp: this function holds no object with a destructor.
+bool WritePng(png_structp png, png_infop info, const Bitmap* picture, bool interlaced,
+              std::vector<std::uint8_t>* out, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, out, AppendToVector, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture->Width()),
+               static_cast<png_uint_32>(picture->Height()), 8,
+               picture->Format() == PixelFormat::pf32bit ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  return true;
+}
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(const Bitmap& picture, bool interlaced) {
+  if (picture.Format() != PixelFormat::pf32bit && picture.Format() != PixelFormat::pf24bit) {
+    throw std::invalid_argument("EncodePng takes pf24bit or pf32bit pictures");
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < picture.Height(); ++y) rows.push_back(const_cast<png_bytep>(picture.Row(y)));
+  std::vector<std::uint8_t> out;
+  const bool written = WritePng(png, info, &picture, interlaced, &out, rows.data());
+  png_destroy_write_struct(&png, &info);
+  if (!written) throw std::runtime_error("libpng could not write the test picture");
+  return out;
+}
+
 std::vector<std::string> Grid(const Bitmap& b, const std::string& legend,
                               const std::vector<TColor>& colors) {
   std::vector<std::string> rows;
@@ -98,6 +139,10 @@ std::vector<std::string> Grid(const Bitmap& b, const std::string& legend,
     std::string row;
     for (int x = 0; x < b.Width(); ++x) {
       char c = '?';
+      if (RgbaAt(b, x, y).a == 0) {
+        row += '_';
+        continue;
+      }
       for (std::size_t i = 0; i < colors.size() && i < legend.size(); ++i) {
         if (b.Pixel(x, y) == colors[i]) c = legend[i];
       }

@@ -51,8 +51,12 @@ Rgba RgbaAt(const Bitmap& b, int x, int y);
 // description of the first difference.
 std::string PictureDifference(const Bitmap& got, const Bitmap& want, int tolerance = 0);
 
-// A picture as rows of characters, one per pixel, for small expected grids: each distinct
-// colour is named by the character `legend` gives it.
+// A PNG file of the picture (pf24bit or pf32bit, alpha kept), written with libpng.
+std::vector<std::uint8_t> EncodePng(const Bitmap& picture, bool interlaced = false);
+
+// A picture as rows of characters, one per pixel, for small expected grids: each colour of
+// `colors` is named by the character of `legend` at the same place, others by '?', and fully
+// transparent pixels by '_'.
 std::vector<std::string> Grid(const Bitmap& b, const std::string& legend,
                               const std::vector<TColor>& colors);
 
