@@ -194,14 +194,18 @@ bool RunEncoder(Encoder& e, const Bitmap& rgb, int quality) {
 
 }  // namespace
 
-Bitmap ReadJpeg(std::span<const std::uint8_t> data, const JpegReadLimits& limits) {
+void ReadJpeg(std::span<const std::uint8_t> data, Bitmap& into, const JpegReadLimits& limits) {
   Decoder decoder;
   decoder.limits = limits;
-  Bitmap picture;
-  if (!RunDecoder(decoder, data.data(), data.size(), picture)) {
+  if (!RunDecoder(decoder, data.data(), data.size(), into)) {
     if (decoder.refusal != nullptr) throw Exception(decoder.refusal);
     throw Exception(std::string("The JPEG file cannot be read: ") + decoder.err.message);
   }
+}
+
+Bitmap ReadJpeg(std::span<const std::uint8_t> data, const JpegReadLimits& limits) {
+  Bitmap picture;
+  ReadJpeg(data, picture, limits);
   return picture;
 }
 

@@ -31,6 +31,10 @@ struct JpegReadLimits {
 
 // Throws Exception when the data are not a JPEG file libjpeg can decode.
 Bitmap ReadJpeg(std::span<const std::uint8_t> data, const JpegReadLimits& limits = {});
+// The same, reusing the allocation of `into` (see Bitmap::Reset); filling fresh memory costs
+// more than decoding into memory already touched. On an exception `into` holds a valid picture
+// of unspecified content.
+void ReadJpeg(std::span<const std::uint8_t> data, Bitmap& into, const JpegReadLimits& limits = {});
 Bitmap ReadJpegFile(const std::filesystem::path& path);
 
 // Any pixel format; paletted and 32-bit pictures are converted first (alpha is dropped).
