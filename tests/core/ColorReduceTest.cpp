@@ -10,29 +10,27 @@
 namespace quillo {
 namespace {
 
-// The reduction done the plain way: count the quantised colours of every pixel in a 2^24-bit
-// table for each step, list them in key order, look every pixel up in the list.
+// The reduction done the plain way: collect the quantised colours of every pixel for each
+// step, list them in key order (blue * 65536 + green * 256 + red), look every pixel up in the
+// list.
 Bitmap PlainReduce(const Bitmap& rgb, int maxColors) {
-  std::vector<bool> seen;
+  std::set<std::uint32_t> seen;
   int step = 8;
   for (;; step += 2) {
-    seen.assign(std::size_t{1} << 24, false);
-    int count = 0;
-    for (int y = 0; y < rgb.Height() && count <= maxColors; ++y) {
-      for (int x = 0; x < rgb.Width() && count <= maxColors; ++x) {
+    seen.clear();
+    for (int y = 0; y < rgb.Height() && int(seen.size()) <= maxColors; ++y) {
+      for (int x = 0; x < rgb.Width() && int(seen.size()) <= maxColors; ++x) {
         const TColor c = rgb.Pixel(x, y);
         const auto s = static_cast<std::uint8_t>(step);
-        const std::uint32_t key = QuantizeLevel(RedOf(c), s) |
-                                  QuantizeLevel(GreenOf(c), s) << 8 |
-                                  QuantizeLevel(BlueOf(c), s) << 16;
-        if (!seen[key]) seen[key] = true, ++count;
+        seen.insert(QuantizeLevel(RedOf(c), s) | QuantizeLevel(GreenOf(c), s) << 8 |
+                    QuantizeLevel(BlueOf(c), s) << 16);
       }
     }
-    if (count <= maxColors) break;
+    if (int(seen.size()) <= maxColors) break;
   }
   std::vector<PaletteEntry> table;
-  for (std::uint32_t key = 0; key < seen.size(); ++key) {
-    if (seen[key]) table.push_back(ToEntry(RGB(key & 255, (key >> 8) & 255, key >> 16)));
+  for (const std::uint32_t key : seen) {
+    table.push_back(ToEntry(RGB(key & 255, (key >> 8) & 255, key >> 16)));
   }
   table.resize(static_cast<std::size_t>(maxColors), PaletteEntry{});
   Bitmap out(rgb.Width(), rgb.Height(), maxColors == 16 ? PixelFormat::pf4bit : PixelFormat::pf8bit);
