@@ -10,6 +10,7 @@
 #include "pictures/BmpWrite.h"
 #include "pictures/ColorReduce.h"
 #include "pictures/GifRead.h"
+#include "pictures/IconRead.h"
 #include "pictures/JpegCodec.h"
 #include "pictures/PngRead.h"
 #include "platform/FileBytes.h"
@@ -43,6 +44,7 @@ class ReaderRegistry {
     const PictureReader jpeg = [](std::span<const std::uint8_t> data) { return ReadJpeg(data); };
     for (const char* ext : {"bmp", "dib"}) readers_[ext] = bmp;
     for (const char* ext : {"jpg", "jpeg", "jpe", "jfif"}) readers_[ext] = jpeg;
+    readers_["ico"] = [](std::span<const std::uint8_t> data) { return ReadIcon(data); };
     readers_["png"] = [](std::span<const std::uint8_t> data) { return ReadPng(data); };
     readers_["wmf"] = RefuseMetafile;
     readers_["emf"] = RefuseMetafile;

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "imaging/DrawOverColor.h"
 #include "pictures/JpegCodec.h"
 #include "platform/Exception.h"
 #include "platform/FileBytes.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TempDir.h"
 
 namespace quillo {
@@ -70,6 +72,21 @@ TEST(LoadPictureFile, GifFilesLoadWhateverTheirNameSays) {
     EXPECT_EQ(picture.Pixel(0, 0), RGB(255, 0, 0)) << name;
     EXPECT_EQ(picture.Pixel(1, 0), clWhite) << name;
   }
+}
+
+TEST(LoadPictureFile, TransparencyIsKeptUntilDrawnOverABackground) {
+  TempDir dir;
+  Bitmap glass(2, 1, PixelFormat::pf32bit);
+  const std::uint8_t pixels[] = {255, 0, 0, 0, 0, 0, 255, 128};  // clear red, half blue
+  std::copy(std::begin(pixels), std::end(pixels), glass.Row(0));
+  const std::vector<std::uint8_t> png = test::EncodePng(glass);
+  WriteFileBytes(dir / "glass.png", std::string(png.begin(), png.end()));
+  Bitmap picture;
+  ASSERT_TRUE(LoadPictureFile(dir / "glass.png", picture));
+  ASSERT_EQ(picture.Format(), PixelFormat::pf32bit);
+  const Bitmap shown = DrawOverColor(picture, RGB(0, 255, 0));
+  EXPECT_EQ(shown.Pixel(0, 0), RGB(0, 255, 0));
+  EXPECT_EQ(shown.Pixel(1, 0), RGB(0, 127, 128));
 }
 
 TEST(LoadPictureFile, ReportsGifProgress) {
