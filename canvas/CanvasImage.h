@@ -141,7 +141,8 @@ class TCanvasImage : public QWidget {
 
   Bitmap Picture;  // the document, 24 bits per pixel
   // The part of the picture (picture pixels) the owner's scroll box shows; only this part is
-  // drawn. Without an OnPaint handler it is the whole picture.
+  // drawn. Without an OnPaint handler it is the whole picture (a canvas without an owner, as
+  // in tests: a large picture at a high zoom then renders a large screen image).
   Rect ViewRect;
   std::string RegPath;  // settings key of the remembered picture folder
   QString FileExt;      // extension of the document's file with the dot, empty for a new one
@@ -232,6 +233,10 @@ class TCanvasImage : public QWidget {
   // the visible part within `exposed` into the screen buffer. False when the control had to
   // be resized first.
   bool Render(const QRect& exposed);
+  // Shows a changed part of the picture (picture pixels) at the next paint event without a
+  // whole Paint, as the spray and the eraser echo their dabs: the paint event renders just
+  // that part, grid included.
+  void ShowPictureArea(const Rect& area);
   void SetControlSize(int width, int height);
   void ReportResize();
 

@@ -71,6 +71,13 @@ bool TCanvasImage::Render(const QRect& exposed) {
   return true;
 }
 
+void TCanvasImage::ShowPictureArea(const Rect& area) {
+  const int z = zoomSize_;
+  const Rect part = area.Normalized();
+  screenFresh_ = false;  // the buffer lacks the change; let the paint event render it
+  update(QRect(part.left * z, part.top * z, part.Width() * z, part.Height() * z));
+}
+
 void TCanvasImage::paintEvent(QPaintEvent* event) {
   const QRect exposed = event->rect();
   // A paint right after Paint shows what Paint rendered; anything else (a scroll, a window
