@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pictures/DibRead.h"
+#include "pictures/JpegCodec.h"
 #include "pictures/PngRead.h"
 #include "platform/Exception.h"
 
@@ -28,6 +29,17 @@ std::size_t FileHeaderOffset(std::span<const std::uint8_t> data) {
     return kFileHeaderSize;
   }
   throw Exception("The file is not a Windows bitmap.");
+}
+
+// JPEG codes a block of 64 pixels in a few bits at the very least, so a whole file holds at
+// most a few hundred pixels a byte; a size claiming more is the sign of a file cut short,
+// which the JPEG reader would fill with gray at full size.
+std::int64_t EmbeddedJpegPixelLimit(std::size_t bytes) {
+  constexpr std::int64_t kFreePixels = 1 << 20;
+  constexpr std::int64_t kPixelsPerByte = 1024;
+  return std::min<std::int64_t>(
+      Bitmap::kMaxPixels,
+      std::max<std::int64_t>(kFreePixels, kPixelsPerByte * std::int64_t(bytes)));
 }
 
 }  // namespace
@@ -61,10 +73,16 @@ void ReadBmp(std::span<const std::uint8_t> data, Bitmap& into) {
   if (pixelOffset >= data.size()) throw Exception(dib::kCutShort);
   auto pixels = data.subspan(static_cast<std::size_t>(pixelOffset));
 
-  if (header.compression == dib::Compression::kPng) {
-    if (header.sizeImage != 0)
+  if (header.compression == dib::Compression::kPng ||
+      header.compression == dib::Compression::kJpeg) {
+    if (header.sizeImage != 0) {
       pixels = pixels.first(std::min<std::size_t>(header.sizeImage, pixels.size()));
-    ReadPng(pixels, into);
+    }
+    if (header.compression == dib::Compression::kPng) {
+      ReadPng(pixels, into);
+    } else {
+      into = ReadJpeg(pixels, {.maxPixels = EmbeddedJpegPixelLimit(pixels.size())});
+    }
     return;
   }
   dib::DecodePixels(pixels, header, dib::ReadPalette(data, header, paletteCount), {}, into);

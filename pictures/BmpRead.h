@@ -3,14 +3,15 @@
 //
 // Reads 1, 2, 4, 8, 16, 24 and 32 bits per pixel, RLE8, RLE4 and OS/2 RLE24 (with moves and
 // early ends), bit fields with or without alpha, OS/2 1.x and 2.x headers, Windows 3, V4 and V5
-// headers, top-down rows, short, oversized or missing colour tables, an embedded PNG, and the
-// first picture of an OS/2 bitmap array. What it gives:
+// headers, top-down rows, short, oversized or missing colour tables, an embedded PNG or JPEG
+// file, and the first picture of an OS/2 bitmap array. What it gives:
 //   1, 4, 8 bits  -> pf1bit, pf4bit, pf8bit with the file's colour table (2 bits -> pf4bit)
 //   RLE8, RLE4    -> pf8bit, pf4bit; pixels the codes skip take colour index 0
 //   16, 24, 32    -> pf24bit, or pf32bit when the file has an alpha mask (V4/V5 headers,
 //                    alpha bit fields) and its alpha values are neither all zero (a writer
 //                    that never filled them) nor all opaque. The unused fourth byte of plain
 //                    32-bit pixels is not alpha, as Windows treats it.
+//   embedded PNG or JPEG -> what ReadPng or ReadJpeg gives
 // Bad input throws Exception with a text for the user ("The bitmap file is cut short." and
 // others); no claimed size is trusted before it is checked against Bitmap's limits and
 // against what the file can hold.

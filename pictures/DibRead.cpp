@@ -471,8 +471,7 @@ Header ParseHeader(std::span<const std::uint8_t> data, std::size_t offset) {
       maskCount = 3;
       break;
     case 4:
-      if (!os2) throw Exception(kUnsupportedCompression);
-      h.compression = Compression::kRle24;
+      h.compression = os2 ? Compression::kRle24 : Compression::kJpeg;
       break;
     case 5:
       h.compression = Compression::kPng;
@@ -485,7 +484,7 @@ Header ParseHeader(std::span<const std::uint8_t> data, std::size_t offset) {
       throw Exception(kUnsupportedCompression);
   }
   h.paletteOffset = offset + size;
-  if (h.compression == Compression::kPng) return h;
+  if (h.compression == Compression::kPng || h.compression == Compression::kJpeg) return h;
 
   if (!ValidDepth(h.bitCount)) throw Exception(kUnsupportedDepth);
   const int required = h.compression == Compression::kRle8    ? 8
@@ -556,6 +555,7 @@ DecodeResult DecodePixels(std::span<const std::uint8_t> pixels, const Header& he
     case Compression::kRle24:
       DecodeCompressed(pixels, header, std::move(palette), into);
       return {};
+    case Compression::kJpeg:
     case Compression::kPng:
       break;
   }

@@ -23,7 +23,8 @@ inline constexpr const char* kUnsupportedHeader = "Unsupported bitmap header.";
 inline constexpr const char* kUnsupportedCompression = "Unsupported bitmap compression.";
 inline constexpr const char* kUnsupportedDepth = "Unsupported bitmap bit depth.";
 
-enum class Compression { kNone, kRle8, kRle4, kRle24, kBitFields, kPng };
+// kJpeg and kPng: the pixels are a whole JPEG or PNG file, which DecodePixels does not read.
+enum class Compression { kNone, kRle8, kRle4, kRle24, kBitFields, kJpeg, kPng };
 
 struct Header {
   std::size_t size = 0;  // bytes of the info header itself

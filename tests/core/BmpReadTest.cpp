@@ -6,6 +6,7 @@
 #include <map>
 #include <regex>
 
+#include "pictures/JpegCodec.h"
 #include "pictures/PngRead.h"
 #include "platform/Exception.h"
 #include "tests/support/Pictures.h"
@@ -61,12 +62,10 @@ std::string MismatchWithReferences(const Bitmap& got, const fs::path& suite,
                                    const std::vector<std::string>& references, int tolerance = 0) {
   std::string why;
   for (const std::string& reference : references) {
-    if (!reference.ends_with(".png")) {
-      why += reference + ": not a PNG reference; ";
-      continue;
-    }
     const std::string bytes = test::ReadFileBytes(suite / "reference" / reference);
-    const std::string difference = PictureDifference(got, ReadPng(AsBytes(bytes)), tolerance);
+    const Bitmap want =
+        reference.ends_with(".jpg") ? ReadJpeg(AsBytes(bytes)) : ReadPng(AsBytes(bytes));
+    const std::string difference = PictureDifference(got, want, tolerance);
     if (difference.empty()) return {};
     why += reference + ": " + difference + "; ";
   }
@@ -167,8 +166,9 @@ TEST_F(BmpSuite, BrokenAndForeignFilesFailCleanlyOrReadWithinBounds) {
 }
 
 TEST_F(BmpSuite, CutsAtEveryLengthFailCleanly) {
-  for (const char* file : {"g/pal4rle.bmp", "g/pal8v5.bmp", "g/rgb16-565pal.bmp",
-                           "q/rgb24rle24.bmp", "q/rgba32abf.bmp", "q/rgb24png.bmp"}) {
+  for (const char* file :
+       {"g/pal4rle.bmp", "g/pal8v5.bmp", "g/rgb16-565pal.bmp", "q/rgb24rle24.bmp",
+        "q/rgba32abf.bmp", "q/rgb24png.bmp", "q/rgb24jpeg.bmp"}) {
     SCOPED_TRACE(file);
     const std::string bytes = Bytes(file);
     for (std::size_t size = 0; size < bytes.size(); size += 7) {
@@ -388,8 +388,8 @@ TEST(BmpRead, DamagedFilesGiveClearErrors) {
   splitMask.masks = {0x7C00, 0x03E0, 0x0015};
   splitMask.pixels = Bytes{}.Zeros(8);
 
-  Dib jpeg = EightBitFixture();
-  jpeg.compression = 4;
+  Dib cmyk = EightBitFixture();
+  cmyk.compression = 11;
 
   Dib wide = EightBitFixture();
   wide.width = 70000;
@@ -420,7 +420,7 @@ TEST(BmpRead, DamagedFilesGiveClearErrors) {
        "Unsupported bitmap header."},
       {"RLE4 on 8 bits", BmpFile(wrongDepthForRle), "The bitmap file is damaged."},
       {"mask with a gap", BmpFile(splitMask), "The bitmap file is damaged."},
-      {"embedded JPEG", BmpFile(jpeg), "Unsupported bitmap compression."},
+      {"CMYK", BmpFile(cmyk), "Unsupported bitmap compression."},
       {"64 bits", BmpFile(deep), "Unsupported bitmap bit depth."},
       {"negative width", BmpFile(negativeWidth), "The bitmap file is damaged."},
       {"no rows", BmpFile(noRows), "The bitmap file is damaged."},
