@@ -58,28 +58,45 @@ void SlideColumns(std::uint32_t* sums, const std::uint8_t* entering, const std::
   }
 }
 
-// One output row from the column sums of its window (`rows` rows deep).
-void BlurRow(const std::uint32_t* sums, int width, Window w, int rows, const CountDivider& divider,
-             std::uint8_t* out) {
+// One output row from the column sums of its window (`rows` rows deep). The window slides
+// right in three stretches: near the left edge columns only enter it, in the middle one enters
+// and one leaves while the pixel count stays the same, near the right edge columns only leave.
+void BlurRow(const std::uint32_t* sums, int width, Window w, int rows,
+             const CountDivider& divider, std::uint8_t* out) {
   std::uint32_t r = 0, g = 0, b = 0;
-  for (int c = 0; c <= std::min(width - 1, w.hi); ++c) {
-    r += sums[3 * c], g += sums[3 * c + 1], b += sums[3 * c + 2];
+  const auto add = [&](int column) {
+    r += sums[3 * column], g += sums[3 * column + 1], b += sums[3 * column + 2];
+  };
+  const auto remove = [&](int column) {
+    r -= sums[3 * column], g -= sums[3 * column + 1], b -= sums[3 * column + 2];
+  };
+  const auto emit = [&](int x, std::uint64_t factor) {
+    std::uint8_t* p = out + 3 * static_cast<std::size_t>(x);
+    p[0] = CountDivider::Divide(r, factor);
+    p[1] = CountDivider::Divide(g, factor);
+    p[2] = CountDivider::Divide(b, factor);
+  };
+  for (int c = 0; c <= std::min(width - 1, w.hi); ++c) add(c);
+  emit(0, divider.Factor(w.CountAt(0, width) * rows));
+  // x from 1 on: column x + hi enters while it exists, column x - 1 + lo leaves once it does.
+  const int firstLeaving = 1 - w.lo;        // the first x at which a column leaves
+  const int firstNotEntering = width - w.hi;  // the first x at which none enters
+  int x = 1;
+  for (; x < std::min(firstLeaving, firstNotEntering) && x < width; ++x) {
+    add(x + w.hi);
+    emit(x, divider.Factor(w.CountAt(x, width) * rows));
   }
-  for (int x = 0; x < width; ++x, out += 3) {
-    if (x > 0) {
-      const int entering = x + w.hi;
-      const int leaving = x - 1 + w.lo;
-      if (entering < width) {
-        r += sums[3 * entering], g += sums[3 * entering + 1], b += sums[3 * entering + 2];
-      }
-      if (leaving >= 0) {
-        r -= sums[3 * leaving], g -= sums[3 * leaving + 1], b -= sums[3 * leaving + 2];
-      }
+  if (x < firstNotEntering) {
+    const std::uint64_t factor = divider.Factor((w.hi - w.lo + 1) * rows);
+    for (; x < firstNotEntering; ++x) {
+      add(x + w.hi);
+      remove(x - 1 + w.lo);
+      emit(x, factor);
     }
-    const std::uint64_t factor = divider.Factor(w.CountAt(x, width) * rows);
-    out[0] = CountDivider::Divide(r, factor);
-    out[1] = CountDivider::Divide(g, factor);
-    out[2] = CountDivider::Divide(b, factor);
+  }
+  for (; x < width; ++x) {
+    if (x >= firstLeaving) remove(x - 1 + w.lo);
+    emit(x, divider.Factor(w.CountAt(x, width) * rows));
   }
 }
 
@@ -90,7 +107,7 @@ Bitmap Blur(const Bitmap& picture, int strength) {
   const Bitmap& source = Rgb24Of(picture, converted);
   const int width = source.Width();
   const int height = source.Height();
-  Bitmap result(width, height);
+  Bitmap result = UnclearedPicture(width, height);
   if (result.Empty()) return result;
 
   const int n = std::clamp(strength, 1, kMaxStrength);
@@ -114,6 +131,7 @@ Bitmap Blur(const Bitmap& picture, int strength) {
                      leaving >= 0 ? source.Row(leaving) : nullptr, used);
       }
       BlurRow(sums, width, w, w.CountAt(y, height), divider, result.Row(y));
+      ClearPadding(result, y);
     }
   });
   return result;

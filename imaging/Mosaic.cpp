@@ -15,35 +15,34 @@ namespace {
 
 constexpr int kMaxStep = 20;
 
+// The running sums are locals: byte stores may alias anything in memory, and would otherwise
+// make the compiler reload and store the sums at every pixel.
 void MosaicBand(Bitmap& picture, int top, int bottom, int side, std::uint32_t* sums) {
   const int width = picture.Width();
   const int blocks = (width + side - 1) / side;
   std::fill(sums, sums + 3 * blocks, 0u);
   for (int y = top; y < bottom; ++y) {
     const std::uint8_t* p = picture.Row(y);
-    for (int left = 0; left < width; left += side) {
-      std::uint32_t* s = sums + 3 * (left / side);
-      for (int x = left; x < std::min(left + side, width); ++x, p += 3) {
-        s[0] += p[0], s[1] += p[1], s[2] += p[2];
-      }
+    for (int block = 0; block < blocks; ++block) {
+      const int count = std::min(side, width - block * side);
+      std::uint32_t red = 0, green = 0, blue = 0;
+      for (int i = 0; i < count; ++i, p += 3) red += p[0], green += p[1], blue += p[2];
+      sums[3 * block] += red, sums[3 * block + 1] += green, sums[3 * block + 2] += blue;
     }
   }
+  const auto height = static_cast<std::uint32_t>(bottom - top);
   for (int block = 0; block < blocks; ++block) {
-    const int left = block * side;
-    const int right = std::min(left + side, width);
-    const auto count = static_cast<std::uint32_t>((right - left) * (bottom - top));
-    std::uint32_t* s = sums + 3 * block;
-    s[0] /= count, s[1] /= count, s[2] /= count;  // the block's average, in place of its sum
+    const auto count = static_cast<std::uint32_t>(std::min(side, width - block * side)) * height;
+    for (int channel = 0; channel < 3; ++channel) sums[3 * block + channel] /= count;
   }
   for (int y = top; y < bottom; ++y) {
     std::uint8_t* p = picture.Row(y);
-    for (int left = 0; left < width; left += side) {
-      const std::uint32_t* s = sums + 3 * (left / side);
-      for (int x = left; x < std::min(left + side, width); ++x, p += 3) {
-        p[0] = static_cast<std::uint8_t>(s[0]);
-        p[1] = static_cast<std::uint8_t>(s[1]);
-        p[2] = static_cast<std::uint8_t>(s[2]);
-      }
+    for (int block = 0; block < blocks; ++block) {
+      const int count = std::min(side, width - block * side);
+      const auto red = static_cast<std::uint8_t>(sums[3 * block]);
+      const auto green = static_cast<std::uint8_t>(sums[3 * block + 1]);
+      const auto blue = static_cast<std::uint8_t>(sums[3 * block + 2]);
+      for (int i = 0; i < count; ++i, p += 3) p[0] = red, p[1] = green, p[2] = blue;
     }
   }
 }

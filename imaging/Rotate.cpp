@@ -4,8 +4,14 @@
 //   sx = RoundHalfAway(k*c - r*s) - offX,   sy = RoundHalfAway(k*s + r*c) - offY
 // with c and s the cosine and sine of the turn, each product and sum rounded to double exactly
 // as written (this file is built without floating-point contraction, so no fused multiply-add
-// changes a rounding). The fast loop keeps that arithmetic bit for bit: the column products
-// come from tables holding the very same doubles, and the rounding is exact.
+// changes a rounding).
+//
+// The fast loop gets the same integers without floating point: tables hold every column's
+// k*c and k*s (and each row its r*s and r*c) in fixed point with 32 fraction bits, rounded to
+// the nearest unit, so a sum of two of them is within two units of the double the definition
+// rounds (whose own rounding error is below 2^-35 for these magnitudes, under 2^18). Whenever
+// that estimate lies within kGuard units of a rounding edge, the pixel is worked out again in
+// doubles exactly as defined; everywhere else the estimate rounds the same way.
 
 #include <algorithm>
 #include <cmath>
@@ -74,53 +80,228 @@ Turn PlanTurn(int width, int height, double angle) {
   return t;
 }
 
-// Destination tiles small enough that the source pixels one tile reads stay in the first-level
-// cache whatever the angle (at 90 degrees a destination row walks down a source column).
-constexpr int kTileRows = 32;
-constexpr int kTileColumns = 128;
+// Destination tiles of 32 x 32 pixels: the source pixels one tile reads, whatever the angle,
+// and the tile itself stay within the first-level cache and its address translations.
+constexpr int kTile = 32;
+
+constexpr double kFixedOne = 4294967296.0;  // 2^32
+constexpr std::int64_t kFixedHalf = std::int64_t{1} << 31;
+// Far wider than the estimate's error, so that the pixels on the edge of a rounding, among
+// them those the approximate pi brings close to one, go the exact way (about 1e-6).
+constexpr std::int64_t kGuard = 1 << 12;
+
+std::int64_t ToFixed(double v) { return static_cast<std::int64_t>(std::nearbyint(v * kFixedOne)); }
+
+bool NearRoundingEdge(std::int64_t fixed) {
+  return static_cast<std::uint32_t>(fixed + kGuard) < static_cast<std::uint32_t>(2 * kGuard);
+}
+
+// The products of the definition for every column k (k*c, k*s) and row r (r*s, r*c), as
+// doubles and in fixed point, the columns' with the rounding half and the offsets added: the
+// integer part of columnX[k] - rowX[r] is sx, that of columnY[k] + rowY[r] is sy.
+//
+// Along a destination row both sx and sy are monotone in k (each is a rounding of a monotone
+// function of k), so the pixels of a row that fall inside the source form one run; Mapping
+// finds each row's run once, exactly, and the loops then paint the rest blank without
+// computing it.
+class Mapping {
+ public:
+  Mapping(const Turn& t, const Bitmap& source, const std::uint8_t* blank)
+      : t_(t), source_(source), blank_(blank) {
+    for (int k = 0; k < t.width; ++k) {
+      kc_.push_back(k * t.c);
+      ks_.push_back(k * t.s);
+      columnX_.push_back(ToFixed(kc_.back()) + kFixedHalf - (std::int64_t{t.offX} << 32));
+      columnY_.push_back(ToFixed(ks_.back()) + kFixedHalf - (std::int64_t{t.offY} << 32));
+    }
+    for (int r = 0; r < t.height; ++r) {
+      rs_.push_back(r * t.s);
+      rc_.push_back(r * t.c);
+      rowX_.push_back(ToFixed(rs_.back()));
+      rowY_.push_back(ToFixed(rc_.back()));
+    }
+    insideFrom_.resize(static_cast<std::size_t>(t.height));
+    insideTo_.resize(static_cast<std::size_t>(t.height));
+  }
+
+  // Finds the inside run of rows [r0, r1); before Tile touches them.
+  void FindInsideRuns(int r0, int r1) {
+    for (int r = r0; r < r1; ++r) {
+      const auto [from, to] = InsideRun(r);
+      insideFrom_[std::size_t(r)] = from;
+      insideTo_[std::size_t(r)] = to;
+    }
+  }
+
+  // Fills the destination tile [k0, k1) x [r0, r1). Successive pixels should read nearby
+  // source pixels: along a destination row the source point moves by (c, s), down a
+  // destination column by (-s, c), and a step within a source row is the cheap one.
+  void Tile(Bitmap& result, int k0, int k1, int r0, int r1) const {
+    if (std::abs(t_.s) <= std::abs(t_.c)) {
+      for (int r = r0; r < r1; ++r) {
+        const int from = std::clamp(insideFrom_[std::size_t(r)], k0, k1);
+        const int to = std::clamp(insideTo_[std::size_t(r)], from, k1);
+        std::uint8_t* row = result.Row(r);
+        FillBlank(row, k0, from);
+        CopyRow(row, r, from, to);
+        FillBlank(row, to, k1);
+      }
+    } else {
+      for (int k = k0; k < k1; ++k) CopyColumn(result, k, r0, r1);
+    }
+  }
+
+ private:
+  // The source pixel of destination pixel (k, r), exactly as the definition rounds it.
+  void SourceOf(int k, int r, int& sx, int& sy) const {
+    const std::int64_t x = columnX_[std::size_t(k)] - rowX_[std::size_t(r)];
+    const std::int64_t y = columnY_[std::size_t(k)] + rowY_[std::size_t(r)];
+    sx = static_cast<int>(x >> 32);
+    sy = static_cast<int>(y >> 32);
+    if (NearRoundingEdge(x) || NearRoundingEdge(y)) [[unlikely]] {
+      sx = RoundHalfAwayFast(kc_[std::size_t(k)] - rs_[std::size_t(r)]) - t_.offX;
+      sy = RoundHalfAwayFast(ks_[std::size_t(k)] + rc_[std::size_t(r)]) - t_.offY;
+    }
+  }
+
+  bool Inside(int k, int r) const {
+    int sx, sy;
+    SourceOf(k, r, sx, sy);
+    return static_cast<unsigned>(sx) < static_cast<unsigned>(source_.Width()) &&
+           static_cast<unsigned>(sy) < static_cast<unsigned>(source_.Height());
+  }
+
+  // The columns [from, to) of row r whose source pixel lies inside the source. A point of
+  // the run comes from the real-valued geometry and is then checked exactly; from it, binary
+  // searches find the run's ends. A row where the estimate misses (a sliver at a corner) is
+  // searched pixel by pixel.
+  std::pair<int, int> InsideRun(int r) const {
+    // Real-valued range of k where both coordinates land inside the source, with the rounding
+    // half on either side.
+    double lo = 0, hi = t_.width - 1;
+    const auto limit = [&](double along, double base, double size) {
+      // along * k + base must lie within [-0.5, size - 0.5]
+      if (along == 0) {
+        if (base < -0.5 || base > size - 0.5) lo = 1, hi = 0;
+        return;
+      }
+      double a = (-0.5 - base) / along, b = (size - 0.5 - base) / along;
+      if (a > b) std::swap(a, b);
+      lo = std::max(lo, a), hi = std::min(hi, b);
+    };
+    limit(t_.c, -rs_[std::size_t(r)] - t_.offX, source_.Width());
+    limit(t_.s, rc_[std::size_t(r)] - t_.offY, source_.Height());
+    int inside = -1;
+    if (lo <= hi) {
+      const int middle = std::clamp(static_cast<int>(std::lround((lo + hi) / 2)), 0, t_.width - 1);
+      if (Inside(middle, r)) inside = middle;
+    }
+    if (inside < 0) {
+      for (int k = 0; k < t_.width && inside < 0; ++k) {
+        if (Inside(k, r)) inside = k;
+      }
+      if (inside < 0) return {0, 0};
+    }
+    int a = 0, b = inside;  // first inside in [a, b]
+    while (a < b) {
+      const int m = a + (b - a) / 2;
+      if (Inside(m, r)) b = m; else a = m + 1;
+    }
+    const int from = a;
+    a = inside, b = t_.width - 1;  // last inside in [a, b]
+    while (a < b) {
+      const int m = b - (b - a) / 2;
+      if (Inside(m, r)) a = m; else b = m - 1;
+    }
+    return {from, a + 1};
+  }
+
+  void FillBlank(std::uint8_t* row, int from, int to) const {
+    const std::uint8_t b0 = blank_[0], b1 = blank_[1], b2 = blank_[2];
+    for (std::uint8_t* p = row + 3 * std::size_t(from); p < row + 3 * std::size_t(to); p += 3) {
+      p[0] = b0, p[1] = b1, p[2] = b2;
+    }
+  }
+
+  // Row r's pixels [from, to), all inside the source. Everything the loop reads is a local,
+  // so that the byte stores cannot make the compiler reload it.
+  void CopyRow(std::uint8_t* row, int r, int from, int to) const {
+    const std::uint8_t* bits = source_.Bits();
+    const std::size_t stride = source_.Stride();
+    const std::int64_t* columnX = columnX_.data();
+    const std::int64_t* columnY = columnY_.data();
+    const std::int64_t rowX = rowX_[std::size_t(r)];
+    const std::int64_t rowY = rowY_[std::size_t(r)];
+    std::uint8_t* out = row + 3 * std::size_t(from);
+    for (int k = from; k < to; ++k, out += 3) {
+      const std::int64_t x = columnX[k] - rowX;
+      const std::int64_t y = columnY[k] + rowY;
+      int sx = static_cast<int>(x >> 32);
+      int sy = static_cast<int>(y >> 32);
+      if (NearRoundingEdge(x) || NearRoundingEdge(y)) [[unlikely]] SourceOf(k, r, sx, sy);
+      const std::uint8_t* in = bits + stride * unsigned(sy) + 3 * std::size_t(unsigned(sx));
+      const std::uint8_t red = in[0], green = in[1], blue = in[2];  // loads before stores
+      out[0] = red, out[1] = green, out[2] = blue;
+    }
+  }
+
+  // Column k's pixels of rows [from, to).
+  void CopyColumn(Bitmap& result, int k, int from, int to) const {
+    const std::uint8_t* bits = source_.Bits();
+    const std::size_t stride = source_.Stride();
+    const std::int64_t columnX = columnX_[std::size_t(k)];
+    const std::int64_t columnY = columnY_[std::size_t(k)];
+    const std::int64_t* rowX = rowX_.data();
+    const std::int64_t* rowY = rowY_.data();
+    const int* insideFrom = insideFrom_.data();
+    const int* insideTo = insideTo_.data();
+    const std::uint8_t* blank = blank_;
+    const std::size_t outStride = result.Stride();
+    std::uint8_t* out = result.Row(from) + 3 * std::size_t(k);
+    for (int r = from; r < to; ++r, out += outStride) {
+      const std::uint8_t* in = blank;
+      if (k >= insideFrom[r] && k < insideTo[r]) {
+        const std::int64_t x = columnX - rowX[r];
+        const std::int64_t y = columnY + rowY[r];
+        int sx = static_cast<int>(x >> 32);
+        int sy = static_cast<int>(y >> 32);
+        if (NearRoundingEdge(x) || NearRoundingEdge(y)) [[unlikely]] SourceOf(k, r, sx, sy);
+        in = bits + stride * unsigned(sy) + 3 * std::size_t(unsigned(sx));
+      }
+      const std::uint8_t red = in[0], green = in[1], blue = in[2];
+      out[0] = red, out[1] = green, out[2] = blue;
+    }
+  }
+
+  const Turn& t_;
+  const Bitmap& source_;
+  const std::uint8_t* blank_;
+  std::vector<double> kc_, ks_, rs_, rc_;
+  std::vector<std::int64_t> columnX_, columnY_, rowX_, rowY_;
+  std::vector<int> insideFrom_, insideTo_;
+};
 
 }  // namespace
 
 Bitmap RotateUntrimmed(const Bitmap& picture, double angle, TColor blank) {
   Bitmap converted;
   const Bitmap& source = Rgb24Of(picture, converted);
-  const int width = source.Width();
-  const int height = source.Height();
-  if (source.Empty()) return Bitmap(width, height);
+  if (source.Empty()) return Bitmap(source.Width(), source.Height());
 
-  const Turn t = PlanTurn(width, height, angle);
-  Bitmap result(t.width, t.height);
-  std::vector<double> columnC(static_cast<std::size_t>(t.width));
-  std::vector<double> columnS(static_cast<std::size_t>(t.width));
-  for (int k = 0; k < t.width; ++k) {
-    columnC[static_cast<std::size_t>(k)] = k * t.c;
-    columnS[static_cast<std::size_t>(k)] = k * t.s;
-  }
+  const Turn t = PlanTurn(source.Width(), source.Height(), angle);
+  Bitmap result = UnclearedPicture(t.width, t.height);
   const std::uint8_t blankBytes[3] = {RedOf(blank), GreenOf(blank), BlueOf(blank)};
-
-  const int tileRowCount = (t.height + kTileRows - 1) / kTileRows;
-  ParallelRows(tileRowCount, std::int64_t{t.width} * kTileRows, [&](int firstTile, int endTile) {
-    const int rowEnd = std::min(endTile * kTileRows, t.height);
-    for (int r0 = firstTile * kTileRows; r0 < rowEnd; r0 += kTileRows) {
-      const int r1 = std::min(r0 + kTileRows, rowEnd);
-      for (int k0 = 0; k0 < t.width; k0 += kTileColumns) {
-        const int k1 = std::min(k0 + kTileColumns, t.width);
-        for (int r = r0; r < r1; ++r) {
-          const double rowS = r * t.s;
-          const double rowC = r * t.c;
-          std::uint8_t* out = result.Row(r) + 3 * static_cast<std::size_t>(k0);
-          for (int k = k0; k < k1; ++k, out += 3) {
-            const int sx = RoundHalfAwayFast(columnC[static_cast<std::size_t>(k)] - rowS) - t.offX;
-            const int sy = RoundHalfAwayFast(columnS[static_cast<std::size_t>(k)] + rowC) - t.offY;
-            const std::uint8_t* in =
-                static_cast<unsigned>(sx) < static_cast<unsigned>(width) &&
-                        static_cast<unsigned>(sy) < static_cast<unsigned>(height)
-                    ? source.Row(sy) + 3 * static_cast<std::size_t>(sx)
-                    : blankBytes;
-            out[0] = in[0], out[1] = in[1], out[2] = in[2];
-          }
-        }
+  Mapping mapping(t, source, blankBytes);
+  const int tileRows = (t.height + kTile - 1) / kTile;
+  ParallelRows(tileRows, std::int64_t{t.width} * kTile, [&](int firstTile, int endTile) {
+    for (int tile = firstTile; tile < endTile; ++tile) {
+      const int r0 = tile * kTile;
+      const int r1 = std::min(r0 + kTile, t.height);
+      mapping.FindInsideRuns(r0, r1);
+      for (int k0 = 0; k0 < t.width; k0 += kTile) {
+        mapping.Tile(result, k0, std::min(k0 + kTile, t.width), r0, r1);
       }
+      for (int r = r0; r < r1; ++r) ClearPadding(result, r);
     }
   });
   return result;

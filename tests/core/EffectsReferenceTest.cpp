@@ -137,6 +137,26 @@ Bitmap ReferenceBlur(const Bitmap& picture, int strength) {
   return result;
 }
 
+Bitmap ReferenceMosaic(const Bitmap& picture, int step) {
+  const int side = std::min(step, 20) + 1;
+  Bitmap result = picture;
+  for (int top = 0; top < picture.Height(); top += side)
+    for (int left = 0; left < picture.Width(); left += side) {
+      int red = 0, green = 0, blue = 0, count = 0;
+      for (int y = top; y < std::min(top + side, picture.Height()); ++y)
+        for (int x = left; x < std::min(left + side, picture.Width()); ++x) {
+          const TColor p = picture.Pixel(x, y);
+          red += RedOf(p), green += GreenOf(p), blue += BlueOf(p), ++count;
+        }
+      const TColor average =
+          RGB(std::uint8_t(red / count), std::uint8_t(green / count), std::uint8_t(blue / count));
+      for (int y = top; y < std::min(top + side, picture.Height()); ++y)
+        for (int x = left; x < std::min(left + side, picture.Width()); ++x)
+          result.SetPixel(x, y, average);
+    }
+  return result;
+}
+
 // --- Comparisons ---------------------------------------------------------------------------
 
 TEST_F(EffectsReference, ChooseBlankColor) {
@@ -184,6 +204,21 @@ TEST_F(EffectsReference, Blur) {
   const Bitmap large = RandomPicture(400, 340);
   for (int strength : {3, 20})
     EXPECT_EQ(Blur(large, strength), ReferenceBlur(large, strength)) << strength;
+}
+
+TEST_F(EffectsReference, Mosaic) {
+  for (int round = 0; round < 200; ++round) {
+    Bitmap picture = RandomPicture(Uniform(1, 50), Uniform(1, 50));
+    const int step = Uniform(0, 25);
+    const Bitmap expected = ReferenceMosaic(picture, step);
+    Mosaic(picture, step);
+    ASSERT_EQ(picture, expected) << "round " << round << ", step " << step << ", "
+                                 << picture.Width() << " x " << picture.Height();
+  }
+  Bitmap large = RandomPicture(400, 340);
+  const Bitmap expected = ReferenceMosaic(large, 3);
+  Mosaic(large, 3);
+  EXPECT_EQ(large, expected);
 }
 
 }  // namespace
