@@ -61,8 +61,8 @@ void SlideColumns(std::uint32_t* sums, const std::uint8_t* entering, const std::
 // One output row from the column sums of its window (`rows` rows deep). The window slides
 // right in three stretches: near the left edge columns only enter it, in the middle one enters
 // and one leaves while the pixel count stays the same, near the right edge columns only leave.
-void BlurRow(const std::uint32_t* sums, int width, Window w, int rows,
-             const CountDivider& divider, std::uint8_t* out) {
+void BlurRow(const std::uint32_t* sums, int width, Window w, int rows, const CountDivider& divider,
+             std::uint8_t* out) {
   std::uint32_t r = 0, g = 0, b = 0;
   const auto add = [&](int column) {
     r += sums[3 * column], g += sums[3 * column + 1], b += sums[3 * column + 2];
@@ -79,7 +79,7 @@ void BlurRow(const std::uint32_t* sums, int width, Window w, int rows,
   for (int c = 0; c <= std::min(width - 1, w.hi); ++c) add(c);
   emit(0, divider.Factor(w.CountAt(0, width) * rows));
   // x from 1 on: column x + hi enters while it exists, column x - 1 + lo leaves once it does.
-  const int firstLeaving = 1 - w.lo;        // the first x at which a column leaves
+  const int firstLeaving = 1 - w.lo;          // the first x at which a column leaves
   const int firstNotEntering = width - w.hi;  // the first x at which none enters
   int x = 1;
   for (; x < std::min(firstLeaving, firstNotEntering) && x < width; ++x) {

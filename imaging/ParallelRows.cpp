@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -34,8 +33,8 @@ void ForEachRowBand(int rows, int bands,
   for (int band = 1; band < bands; ++band) {
     try {
       workers.emplace_back(std::cref(body), band, start(band), start(band + 1));
-    } catch (const std::system_error&) {
-      break;
+    } catch (...) {
+      break;  // no thread (or no memory for one): this band and the rest run here
     }
     inlineFrom = band + 1;
   }

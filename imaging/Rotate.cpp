@@ -90,7 +90,9 @@ constexpr std::int64_t kFixedHalf = std::int64_t{1} << 31;
 // them those the approximate pi brings close to one, go the exact way (about 1e-6).
 constexpr std::int64_t kGuard = 1 << 12;
 
-std::int64_t ToFixed(double v) { return static_cast<std::int64_t>(std::nearbyint(v * kFixedOne)); }
+std::int64_t ToFixed(double v) {
+  return static_cast<std::int64_t>(std::nearbyint(v * kFixedOne));
+}
 
 bool NearRoundingEdge(std::int64_t fixed) {
   return static_cast<std::uint32_t>(fixed + kGuard) < static_cast<std::uint32_t>(2 * kGuard);
@@ -205,13 +207,19 @@ class Mapping {
     int a = 0, b = inside;  // first inside in [a, b]
     while (a < b) {
       const int m = a + (b - a) / 2;
-      if (Inside(m, r)) b = m; else a = m + 1;
+      if (Inside(m, r))
+        b = m;
+      else
+        a = m + 1;
     }
     const int from = a;
     a = inside, b = t_.width - 1;  // last inside in [a, b]
     while (a < b) {
       const int m = b - (b - a) / 2;
-      if (Inside(m, r)) a = m; else b = m - 1;
+      if (Inside(m, r))
+        a = m;
+      else
+        b = m - 1;
     }
     return {from, a + 1};
   }
@@ -238,7 +246,8 @@ class Mapping {
       const std::int64_t y = columnY[k] + rowY;
       int sx = static_cast<int>(x >> 32);
       int sy = static_cast<int>(y >> 32);
-      if (NearRoundingEdge(x) || NearRoundingEdge(y)) [[unlikely]] SourceOf(k, r, sx, sy);
+      if (NearRoundingEdge(x) || NearRoundingEdge(y)) [[unlikely]]
+        SourceOf(k, r, sx, sy);
       const std::uint8_t* in = bits + stride * unsigned(sy) + 3 * std::size_t(unsigned(sx));
       const std::uint8_t red = in[0], green = in[1], blue = in[2];  // loads before stores
       out[0] = red, out[1] = green, out[2] = blue;
@@ -265,7 +274,8 @@ class Mapping {
         const std::int64_t y = columnY + rowY[r];
         int sx = static_cast<int>(x >> 32);
         int sy = static_cast<int>(y >> 32);
-        if (NearRoundingEdge(x) || NearRoundingEdge(y)) [[unlikely]] SourceOf(k, r, sx, sy);
+        if (NearRoundingEdge(x) || NearRoundingEdge(y)) [[unlikely]]
+          SourceOf(k, r, sx, sy);
         in = bits + stride * unsigned(sy) + 3 * std::size_t(unsigned(sx));
       }
       const std::uint8_t red = in[0], green = in[1], blue = in[2];
