@@ -28,6 +28,7 @@
 
 #include "canvas/PointLine.h"
 #include "canvas/UndoRing.h"
+#include "imaging/MoveImage.h"
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
 #include "platform/Surface.h"
@@ -274,7 +275,9 @@ class TCanvasImage : public QWidget {
   Pen screenPen_;
   Brush screenBrush_;
 
-  Bitmap Backup;     // the picture as it was before a gesture or under a floating selection
+  Bitmap Backup;  // the picture as it was before a gesture or under a floating selection
+  // Holds the floating selection, and any picture an effect works on.
+  TMoveImage FloatImage;
   Rect SelRect;      // selection or text frame, picture pixels, right and bottom exclusive
   Rect PrevSelRect;  // the frame before a handle resize; left == right when none runs
   Point LastPt;      // the press point of the gesture, later the last stamped point

@@ -9,11 +9,11 @@
 
 #include <QPoint>
 
+#include "platform/MouseButton.h"
+
 class QMouseEvent;
 
 namespace quillo {
-
-enum class TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 
 // Keys and buttons held during a mouse event, as a set of flags.
 using TShiftState = std::uint8_t;
