@@ -2,7 +2,7 @@
 # Times quillo-paint-cli as a whole process beside the same work done by ImageMagick
 # (convert), GraphicsMagick (gm convert) and vips, with hyperfine, on one 4000 x 3000 picture.
 #
-#   bench/cli-compare.sh [bmp|jpeg] [hyperfine options...]
+#   [RUNS=3] bench/cli-compare.sh [bmp|jpeg] [hyperfine options...]
 #
 # bmp (default): 24-bit bitmap in and out, so the effects themselves dominate; jpeg: JPEG in
 # and out (quality 75), where libjpeg-turbo's decoding and encoding dominate for every tool.
@@ -35,9 +35,13 @@ fi
 [ -f photo.bmp ] || "$im" photo.jpg -type TrueColor BMP3:photo.bmp
 
 if [ "$format" = bmp ]; then
-  in=photo.bmp ext=bmp imout() { echo "BMP3:$1"; } vout() { echo "$1"; }
+  in=photo.bmp ext=bmp
+  imout() { echo "BMP3:$1"; }
+  vout() { echo "$1"; }
 else
-  in=photo.jpg ext=jpg imout() { echo "$1"; } vout() { echo "$1[Q=75]"; }
+  in=photo.jpg ext=jpg
+  imout() { echo "-quality 75 $1"; }
+  vout() { echo "$1[Q=75]"; }
 fi
 out=out.$ext
 
@@ -55,7 +59,7 @@ rows=(
   "sepia|effect $in $out sepia|$in -sepia-tone 80% $(imout $out)|$in -modulate 100,30 -fill #704214 -colorize 20 $(imout $out)|vips recomb $in $(vout $out) sepia.mat"
   "color 50 0 0|effect $in $out color 50 0 0|$in -channel R -evaluate add 50 +channel $(imout $out)|$in -operator Red Add 50 $(imout $out)|vips linear $in $(vout $out) '1 1 1' '50 0 0'"
   "stretch 2000 1500|effect $in $out stretch 2000 1500|$in -sample 2000x1500! $(imout $out)|$in -sample 2000x1500! $(imout $out)|vips resize $in $(vout $out) 0.5 --kernel nearest"
-  "fill|fill $in $out 10 10 #FF0000|$in -fill red -draw 'color 10,10 floodfill' $(imout $out)|$in -fill red -draw 'color 10,10 floodfill' $(imout $out)|cp $in fill.$ext && vips draw_flood fill.$ext 255 0 0 10 10 2>/dev/null && true"
+  "fill|fill $in $out 10 10 #FF0000|$in -fill red -draw 'color 10,10 floodfill' $(imout $out)|$in -fill red -draw 'color 10,10 floodfill' $(imout $out)|cp $in fill.$ext && vips draw_flood fill.$ext 255 0 0 10 10"
 )
 printf '3 3 0\n0.393 0.769 0.189\n0.349 0.686 0.168\n0.272 0.534 0.131\n' >sepia.mat
 
@@ -64,7 +68,7 @@ report=$PWD/../cli-compare-$format.md
 for row in "${rows[@]}"; do
   IFS='|' read -r name ours imargs gmargs vipscmd <<<"$row"
   echo "== $name"
-  hyperfine --warmup 1 --min-runs 5 --style basic --export-markdown part.md "$@" \
+  hyperfine --warmup 1 --runs "${RUNS:-3}" --style basic --export-markdown part.md "$@" \
     -n quillo "$cli $ours" \
     -n imagemagick "$im $imargs" \
     -n graphicsmagick "gm convert $gmargs" \

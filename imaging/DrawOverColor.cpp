@@ -3,8 +3,11 @@
 #include <cstdint>
 
 namespace quillo {
-Bitmap DrawOverColor(const Bitmap& picture, TColor background) {
-  if (picture.Format() != PixelFormat::pf32bit) return picture.ConvertedTo(PixelFormat::pf24bit);
+Bitmap DrawOverColor(Bitmap picture, TColor background) {
+  if (picture.Format() != PixelFormat::pf32bit) {
+    picture.SetPixelFormat(PixelFormat::pf24bit);
+    return picture;
+  }
   Bitmap result;
   result.Reset(picture.Width(), picture.Height(), PixelFormat::pf24bit);
   const int back[3] = {RedOf(background), GreenOf(background), BlueOf(background)};

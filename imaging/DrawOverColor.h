@@ -8,7 +8,8 @@
 namespace quillo {
 
 // The picture as pf24bit, drawn over `background`: each pixel blends with it by its alpha
-// (straight alpha, rounded to nearest). Pictures without alpha are just converted.
-Bitmap DrawOverColor(const Bitmap& picture, TColor background);
+// (straight alpha, rounded to nearest). Pictures without alpha are just converted; a pf24bit
+// picture passed as an rvalue comes back without a copy.
+Bitmap DrawOverColor(Bitmap picture, TColor background);
 
 }  // namespace quillo
