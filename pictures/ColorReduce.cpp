@@ -21,7 +21,9 @@ namespace {
 constexpr int kIndexBits = 15;  // presence words: 2^21 keys / 64
 constexpr std::size_t kKeyWords = std::size_t{1} << kIndexBits;
 
-int LevelCount(int step) { return (256 + step - 1) / step; }
+int LevelCount(int step) {
+  return (256 + step - 1) / step;
+}
 
 // Word indices in bit-reversed order: a scan that stops after a few hundred colours still sees
 // colours from all over the cube instead of one corner of it.
@@ -41,8 +43,7 @@ const std::array<std::uint16_t, kKeyWords>& ScanOrder() {
 // The picture's colours at 7 bits a channel; keys are blue * 16384 + green * 128 + red.
 class ColorPresence {
  public:
-  explicit ColorPresence(const Bitmap& rgb)
-      : words_(std::make_unique<std::uint64_t[]>(kKeyWords)) {
+  explicit ColorPresence(const Bitmap& rgb) : words_(std::make_unique<std::uint64_t[]>(kKeyWords)) {
     // Neighbouring pixels often share a colour; skipping repeats spares the table's
     // read-modify-write, which would otherwise wait on the previous one.
     std::uint32_t previous = ~0u;
@@ -170,10 +171,16 @@ std::uint8_t QuantizeLevel(std::uint8_t value, std::uint8_t step) {
   return static_cast<std::uint8_t>(std::min(result, 255));
 }
 
-int ReductionStep(const Bitmap& rgb, int maxColors) { return ChooseStep(rgb, maxColors).step; }
+int ReductionStep(const Bitmap& rgb, int maxColors) {
+  return ChooseStep(rgb, maxColors).step;
+}
 
-Bitmap ReduceTo256Colors(Bitmap& bitmap) { return Reduce(bitmap, 256); }
-Bitmap ReduceTo16Colors(Bitmap& bitmap) { return Reduce(bitmap, 16); }
+Bitmap ReduceTo256Colors(Bitmap& bitmap) {
+  return Reduce(bitmap, 256);
+}
+Bitmap ReduceTo16Colors(Bitmap& bitmap) {
+  return Reduce(bitmap, 16);
+}
 
 std::vector<PaletteEntry> MakeTwoColorPalette(TColor first, TColor second) {
   const TColorBytes a = ColorToBytes(first), b = ColorToBytes(second);

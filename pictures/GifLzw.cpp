@@ -46,15 +46,23 @@ class CodeReader {
 // Every string in the table has already been written out whole: a new entry is the previous
 // string followed by the first byte of the current one, and those stand side by side in the
 // output. So an entry is just where that happened and how long it is, and expanding a code is
-// a copy from earlier output instead of a walk down a chain of prefixes.
+// a copy from earlier output instead of a walk down a chain of prefixes. Literal codes point
+// into a fixed run of all byte values; the clear and end codes have length 0.
 struct Entry {
-  std::uint32_t pos;
+  const std::uint8_t* src;
   std::uint32_t len;
 };
 
-// Copies a string from earlier output (src + len <= dst) into at most room bytes. With room to
+// Every byte value, and room for the 8-byte reads of CopyString.
+constexpr std::array<std::uint8_t, 256 + 8> kAllBytes = [] {
+  std::array<std::uint8_t, 256 + 8> a{};
+  for (int i = 0; i < 256; ++i) a[std::size_t(i)] = static_cast<std::uint8_t>(i);
+  return a;
+}();
+
+// Copies a string (src + len <= dst, or a literal) into at most room bytes. With room to
 // spare it moves 8-byte words and may write up to 7 bytes of scrap after the string; the next
-// string overwrites them, and the caller clears what is left at the end.
+// string overwrites them, and the decoder clears what is left at the end.
 inline void CopyString(std::uint8_t* dst, const std::uint8_t* src, std::size_t len,
                        std::size_t room) {
   if (len + 8 <= room) {
@@ -81,71 +89,74 @@ std::size_t DecodeGifLzw(std::span<const std::uint8_t> data, int codeSize,
   const std::uint32_t end = clear + 1;
 
   std::array<Entry, kTableSize> table;
+  for (std::uint32_t c = 0; c < clear; ++c) table[c] = {&kAllBytes[c & 255], 1};
+  table[clear] = table[end] = {nullptr, 0};
+
   CodeReader reader(data);
   std::uint8_t* const base = out.data();
   const std::size_t size = out.size();
-
-  int width = 0;
-  std::uint32_t mask = 0;
-  std::uint32_t nextFree = 0;
-  bool hasPrevious = false;  // false right after a clear code
-  auto reset = [&] {
-    width = codeSize + 1;
-    mask = (1u << width) - 1;
-    nextFree = clear + 2;
-    hasPrevious = false;
-  };
-  reset();
-
   std::size_t p = 0;  // next byte to write
-  std::size_t prevPos = 0, prevLen = 0;
   std::size_t nextRowEnd = rowLength;
-  std::uint32_t code = 0;
-  while (p < size && reader.Next(width, mask, code)) {
-    if (code == clear) {
-      reset();
-      continue;
-    }
-    std::size_t len = 1;
-    if (!hasPrevious) {
-      if (code == end) throw Exception("Bad code");
-      base[p] = code < clear ? static_cast<std::uint8_t>(code) : 0;
-      hasPrevious = true;
-    } else {
-      if (code == end) break;
-      const std::size_t room = size - p;
-      if (code < clear) {
-        base[p] = static_cast<std::uint8_t>(code);
-      } else if (code < nextFree) {
-        len = table[code].len;
-        CopyString(base + p, base + table[code].pos, len, room);
-      } else if (code == nextFree) {
-        // The string is not in the table yet: the previous one plus its own first byte.
-        len = prevLen + 1;
-        CopyString(base + p, base + prevPos, prevLen, room);
-        if (prevLen < room) base[p + prevLen] = base[prevPos];
-      } else {
-        throw Exception("Bad code");
-      }
-      if (nextFree < kTableSize) {
-        table[nextFree] = {static_cast<std::uint32_t>(prevPos),
-                           static_cast<std::uint32_t>(prevLen + 1)};
-        ++nextFree;
-        if (nextFree == (1u << width) && width < kMaxCodeWidth) {
-          ++width;
-          mask = (1u << width) - 1;
-        }
-      }
-    }
-    prevPos = p;
-    prevLen = len;
-    p += len;
+  auto rowCheck = [&] {
     if (p >= nextRowEnd) {
       const std::size_t rowsDone = std::min(p, size) / rowLength;
       nextRowEnd = (rowsDone + 1) * rowLength;
       if (onRow) onRow(rowsDone);
     }
+  };
+
+  std::uint32_t code = 0;
+  while (p < size) {
+    // Cleared state: further clear codes are skipped, an end code is an error, and a code
+    // that names no literal is taken as 0.
+    int width = codeSize + 1;
+    std::uint32_t mask = (1u << width) - 1;
+    std::uint32_t nextFree = clear + 2;
+    do {
+      if (!reader.Next(width, mask, code)) goto done;
+    } while (code == clear);
+    if (code == end) throw Exception("Bad code");
+    base[p] = code < clear ? static_cast<std::uint8_t>(code) : 0;
+    std::uint8_t* previous = base + p;
+    std::uint32_t previousLen = 1;
+    ++p;
+    rowCheck();
+
+    for (;;) {
+      if (p >= size || !reader.Next(width, mask, code)) goto done;
+      const std::size_t room = size - p;
+      std::uint32_t len;
+      if (code < nextFree) {
+        const Entry e = table[code];
+        if (e.len == 0) {
+          if (code == clear) break;  // to the cleared state
+          goto done;                 // end code
+        }
+        len = e.len;
+        CopyString(base + p, e.src, len, room);
+      } else if (code == nextFree) {
+        // The string is not in the table yet: the previous one plus its own first byte.
+        len = previousLen + 1;
+        CopyString(base + p, previous, previousLen, room);
+        if (previousLen < room) base[p + previousLen] = *previous;
+      } else {
+        throw Exception("Bad code");
+      }
+      if (nextFree < kTableSize) {
+        table[nextFree] = {previous, previousLen + 1};
+        ++nextFree;
+        if (nextFree == mask + 1 && width < kMaxCodeWidth) {
+          ++width;
+          mask = (1u << width) - 1;
+        }
+      }
+      previous = base + p;
+      previousLen = len;
+      p += len;
+      rowCheck();
+    }
   }
+done:
   p = std::min(p, size);
   std::memset(base + p, 0, std::min<std::size_t>(8, size - p));
   return p;

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "pictures/GifLzw.h"
 #include "platform/Exception.h"
@@ -40,8 +40,17 @@ void ReadColorTable(ByteStream& stream, TColorTable& table, int count) {
   }
 }
 
-// Sub-blocks up to a zero-length block or the end of the file.
+// Sub-blocks up to a zero-length block or the end of the file. A first walk along the length
+// bytes sizes the buffer, so the data are copied once.
 void ReadSubBlocks(ByteStream& stream, TByteBuffer& buffer) {
+  std::size_t bytes = 0, blocks = 0;
+  for (ByteStream scan = stream; !scan.AtEnd();) {
+    const std::uint8_t length = scan.ReadByte();
+    if (length == 0) break;
+    bytes += scan.Take(length).size();
+    ++blocks;
+  }
+  buffer.Reserve(bytes, blocks);
   while (!stream.AtEnd()) {
     const std::uint8_t length = stream.ReadByte();
     if (length == 0 || stream.AtEnd()) return;
@@ -120,6 +129,11 @@ TColorTable::TColorTable(int size) {
       break;
   }
   Count = static_cast<std::uint16_t>(size);
+}
+
+void TByteBuffer::Reserve(std::size_t bytes, std::size_t blocks) {
+  bytes_.reserve(bytes_.size() + bytes);
+  blockEnds_.reserve(blockEnds_.size() + blocks);
 }
 
 void TByteBuffer::AddBlock(std::span<const std::uint8_t> block) {
@@ -209,7 +223,15 @@ void TGifFile::ReadGifFile(const std::string& fileName) {
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   // Any file the other readers refuse comes here; a large one that is no GIF is not read.
   if (!IsGifVersion(bytes)) throw Exception("Image read error");
-  bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // The size where it can be had, so the rest is read in one piece; then to the end anyway,
+  // for files that are not what their size says.
+  std::error_code error;
+  const auto fileSize = std::filesystem::file_size(fileName, error);
+  if (!error && fileSize > bytes.size()) bytes.reserve(static_cast<std::size_t>(fileSize) + 1);
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+  }
   if (in.bad()) throw Exception("Cannot read file \"" + fileName + "\".");
   ReadGifStream(bytes);
 }

@@ -39,6 +39,8 @@ struct TColorTable {
 class TByteBuffer {
  public:
   void AddBlock(std::span<const std::uint8_t> block);
+  // Room for more blocks, so that adding them copies nothing twice.
+  void Reserve(std::size_t bytes, std::size_t blocks);
 
   std::size_t BlockCount() const { return blockEnds_.size(); }
   std::span<const std::uint8_t> Block(std::size_t index) const;

@@ -80,7 +80,9 @@ void CountScans(j_common_ptr common) {
 
 // A byte of CMYK in Adobe's convention is stored inverted (255 is no ink); files without the
 // Adobe marker store ink amounts directly.
-inline std::uint8_t InkToLight(unsigned ink, unsigned black) { return (ink * black + 127) / 255; }
+inline std::uint8_t InkToLight(unsigned ink, unsigned black) {
+  return (ink * black + 127) / 255;
+}
 
 void CmykRowToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, int width, bool inverted) {
   const unsigned flip = inverted ? 0 : 255;
@@ -117,13 +119,17 @@ bool RunDecoder(Decoder& d, const std::uint8_t* data, std::size_t size, Bitmap& 
   switch (cinfo.jpeg_color_space) {
     case JCS_GRAYSCALE:
     case JCS_YCbCr:
-    case JCS_RGB: cinfo.out_color_space = JCS_RGB; break;
+    case JCS_RGB:
+      cinfo.out_color_space = JCS_RGB;
+      break;
     case JCS_CMYK:
     case JCS_YCCK:
       cinfo.out_color_space = JCS_CMYK;
       cmyk = true;
       break;
-    default: d.refusal = "The JPEG file uses a colour space this program cannot show."; return false;
+    default:
+      d.refusal = "The JPEG file uses a colour space this program cannot show.";
+      return false;
   }
 
   jpeg_start_decompress(&cinfo);
@@ -209,7 +215,9 @@ Bitmap ReadJpeg(std::span<const std::uint8_t> data, const JpegReadLimits& limits
   return picture;
 }
 
-Bitmap ReadJpegFile(const std::filesystem::path& path) { return ReadJpeg(ReadFileBytes(path)); }
+Bitmap ReadJpegFile(const std::filesystem::path& path) {
+  return ReadJpeg(ReadFileBytes(path));
+}
 
 std::vector<std::uint8_t> EncodeJpeg(const Bitmap& picture, int quality) {
   if (picture.Empty()) throw Exception("An empty picture cannot be saved as JPEG.");

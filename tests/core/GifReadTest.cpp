@@ -571,9 +571,15 @@ TEST(GifRead, FastDecoderMatchesThePlainOne) {
       actualError = e.what();
     }
     ASSERT_EQ(actualError, expectedError) << "seed " << seed << " round " << round;
-    ASSERT_EQ(actual, expected) << "seed " << seed << " round " << round << ": " << width << "x"
-                                << height << " code size " << codeSize
-                                << (interlaced ? " interlaced" : "");
+    ASSERT_EQ(actual.size(), expected.size()) << "seed " << seed << " round " << round;
+    const auto mismatch = std::mismatch(actual.begin(), actual.end(), expected.begin());
+    if (mismatch.first != actual.end()) {
+      const auto at = mismatch.first - actual.begin();
+      FAIL() << "seed " << seed << " round " << round << ": " << width << "x" << height
+             << " code size " << codeSize << (interlaced ? " interlaced" : "") << ", pixel ("
+             << at % width << ", " << at / width << ") is " << int(*mismatch.first)
+             << ", expected " << int(*mismatch.second);
+    }
   }
 }
 
