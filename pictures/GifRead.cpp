@@ -180,6 +180,10 @@ void TGifSubImage::DecodePixels() {
   const std::size_t width = Descriptor.Width;
   const std::size_t height = Descriptor.Height;
   Bitmap::CheckSize(Descriptor.Width, Descriptor.Height);
+  if (std::int64_t{Descriptor.Width} * Descriptor.Height > owner_->MaxPixels) {
+    throw Exception("The picture is too large (" + std::to_string(Descriptor.Width) + " x " +
+                    std::to_string(Descriptor.Height) + " pixels).");
+  }
   if (Data.BlockCount() == 0) throw Exception("The GIF image holds no picture data.");
 
   TByteArray2D pixels(width, height);

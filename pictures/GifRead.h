@@ -147,6 +147,9 @@ class TGifFile {
 
   // Called after each decoded row with the rows done so far and the image's height.
   std::function<void(int rowsDone, int rowCount)> OnProgress;
+  // The most pixels an image may claim (never more than Bitmap allows); lower it to bound the
+  // work on untrusted input.
+  std::int64_t MaxPixels = Bitmap::kMaxPixels;
 
   TGifHeader Header;
   TScreenDescriptor ScreenDescriptor;

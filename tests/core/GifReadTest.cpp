@@ -221,6 +221,12 @@ TEST(GifRead, BrokenDataFailWithTheirMessage) {
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeError(WriteGif(FileOf(c.image))), c.message) << c.name;
   }
+
+  TGifFile bounded;
+  bounded.MaxPixels = 99;
+  GifImage wide = ImageOf({"1"});
+  wide.width = 100;
+  EXPECT_THROW(bounded.ReadGifStream(WriteGif(FileOf(wide))), Exception);
 }
 
 TEST(GifRead, CodeSizeNineKeepsTheLowByteOfLiterals) {
@@ -577,8 +583,8 @@ TEST(GifRead, FastDecoderMatchesThePlainOne) {
       const auto at = mismatch.first - actual.begin();
       FAIL() << "seed " << seed << " round " << round << ": " << width << "x" << height
              << " code size " << codeSize << (interlaced ? " interlaced" : "") << ", pixel ("
-             << at % width << ", " << at / width << ") is " << int(*mismatch.first)
-             << ", expected " << int(*mismatch.second);
+             << at % width << ", " << at / width << ") is " << int(*mismatch.first) << ", expected "
+             << int(*mismatch.second);
     }
   }
 }
