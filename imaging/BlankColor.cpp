@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "imaging/BlankBounds.h"
 #include "imaging/Effects.h"
 #include "imaging/ParallelRows.h"
 #include "imaging/Rgb24.h"
@@ -80,26 +81,21 @@ TColor ChooseBlankColor(const Bitmap& picture) {
   return clBlack;  // every colour occurs
 }
 
-void TrimBlankBorders(Bitmap& picture, TColor blank) {
-  Bitmap converted;
-  const Bitmap& source = Rgb24Of(picture, converted);
+std::optional<Rect> NonBlankBounds(const Bitmap& picture, TColor blank) {
   const std::uint8_t blankBytes[3] = {RedOf(blank), GreenOf(blank), BlueOf(blank)};
-  const int width = source.Width();
-  const int height = source.Height();
-  const auto keepWhole = [&] {
-    if (&source == &converted) picture = std::move(converted);
-  };
+  const int width = picture.Width();
+  const int height = picture.Height();
   int top = 0;
-  while (top < height && RowIsBlank(source, top, blankBytes)) ++top;
-  if (top == height) return keepWhole();  // all blank (or empty): nothing is cut
+  while (top < height && RowIsBlank(picture, top, blankBytes)) ++top;
+  if (top == height) return std::nullopt;
   int bottom = height;
-  while (RowIsBlank(source, bottom - 1, blankBytes)) --bottom;
+  while (RowIsBlank(picture, bottom - 1, blankBytes)) --bottom;
   // Every row from top to bottom - 1 that is not all blank narrows [left, right); a row only
   // needs looking at up to the edges found so far.
   int left = width;
   int right = 0;
   for (int y = top; y < bottom; ++y) {
-    const std::uint8_t* row = source.Row(y);
+    const std::uint8_t* row = picture.Row(y);
     int x = 0;
     while (x < left && IsBlank(row + 3 * x, blankBytes)) ++x;
     left = std::min(left, x);
@@ -107,14 +103,27 @@ void TrimBlankBorders(Bitmap& picture, TColor blank) {
     while (x > right && IsBlank(row + 3 * (x - 1), blankBytes)) --x;
     right = std::max(right, x);
   }
-  if (left == 0 && top == 0 && right == width && bottom == height) return keepWhole();
+  return Rect{left, top, right, bottom};
+}
 
-  Bitmap trimmed(right - left, bottom - top);
-  for (int y = top; y < bottom; ++y) {
-    std::memcpy(trimmed.Row(y - top), source.Row(y) + 3 * static_cast<std::size_t>(left),
-                3 * static_cast<std::size_t>(right - left));
+Bitmap Cropped(const Bitmap& picture, const Rect& area) {
+  Bitmap result(area.Width(), area.Height());
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::memcpy(result.Row(y - area.top), picture.Row(y) + 3 * static_cast<std::size_t>(area.left),
+                3 * static_cast<std::size_t>(area.Width()));
   }
-  picture = std::move(trimmed);
+  return result;
+}
+
+void TrimBlankBorders(Bitmap& picture, TColor blank) {
+  Bitmap converted;
+  const Bitmap& source = Rgb24Of(picture, converted);
+  const std::optional<Rect> keep = NonBlankBounds(source, blank);
+  if (keep && *keep != Rect{0, 0, source.Width(), source.Height()}) {
+    picture = Cropped(source, *keep);
+  } else if (&source == &converted) {
+    picture = std::move(converted);  // all blank (or nothing to cut): kept whole
+  }
 }
 
 }  // namespace quillo::effects

@@ -40,7 +40,7 @@ void TrimBlankBorders(Bitmap& picture, TColor blank);
 // (TrimBlankBorders). Choose `blank` with ChooseBlankColor first so that only uncovered pixels
 // have it. By 90 a W x H picture becomes H x W with the old top-left pixel at the top-right.
 // The angle is taken with pi as 3.141592, so results are stable across versions. An empty
-// picture stays empty.
+// picture stays empty; an angle that is not a finite number throws Exception.
 Bitmap Rotate(const Bitmap& picture, double angle, TColor blank);
 // The same turn without the trimming: a 10 x 10 picture turned by 45 gives 13 x 14.
 Bitmap RotateUntrimmed(const Bitmap& picture, double angle, TColor blank);

@@ -14,14 +14,18 @@
 // doubles exactly as defined; everywhere else the estimate rounds the same way.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "imaging/BlankBounds.h"
 #include "imaging/Effects.h"
 #include "imaging/NumberUtils.h"
 #include "imaging/ParallelRows.h"
 #include "imaging/Rgb24.h"
+#include "platform/Exception.h"
 
 namespace quillo::effects {
 
@@ -50,6 +54,7 @@ struct Turn {
 };
 
 Turn PlanTurn(int width, int height, double angle) {
+  if (!std::isfinite(angle)) throw Exception("The rotation angle must be a finite number.");
   Turn t;
   const double theta = (360 - angle) * kPi / 180;
   t.c = std::cos(theta);
@@ -80,8 +85,7 @@ Turn PlanTurn(int width, int height, double angle) {
   return t;
 }
 
-// Destination tiles of 32 x 32 pixels: the source pixels one tile reads, whatever the angle,
-// and the tile itself stay within the first-level cache and its address translations.
+// Destination tiles of 32 x 32 pixels (see Mapping::Tile).
 constexpr int kTile = 32;
 
 constexpr double kFixedOne = 4294967296.0;  // 2^32
@@ -124,36 +128,64 @@ class Mapping {
     }
     insideFrom_.resize(static_cast<std::size_t>(t.height));
     insideTo_.resize(static_cast<std::size_t>(t.height));
-  }
-
-  // Finds the inside run of rows [r0, r1); before Tile touches them.
-  void FindInsideRuns(int r0, int r1) {
-    for (int r = r0; r < r1; ++r) {
-      const auto [from, to] = InsideRun(r);
-      insideFrom_[std::size_t(r)] = from;
-      insideTo_[std::size_t(r)] = to;
+    for (int i = 0; i < kTile; ++i) {
+      std::copy(blank, blank + 3, blankRun_.begin() + 3 * i);
     }
-  }
-
-  // Fills the destination tile [k0, k1) x [r0, r1). Successive pixels should read nearby
-  // source pixels: along a destination row the source point moves by (c, s), down a
-  // destination column by (-s, c), and a step within a source row is the cheap one.
-  void Tile(Bitmap& result, int k0, int k1, int r0, int r1) const {
-    if (std::abs(t_.s) <= std::abs(t_.c)) {
-      for (int r = r0; r < r1; ++r) {
-        const int from = std::clamp(insideFrom_[std::size_t(r)], k0, k1);
-        const int to = std::clamp(insideTo_[std::size_t(r)], from, k1);
-        std::uint8_t* row = result.Row(r);
-        FillBlank(row, k0, from);
-        CopyRow(row, r, from, to);
-        FillBlank(row, to, k1);
+    ParallelRows(t.height, t.width / 8, [this](int begin, int end) {
+      for (int r = begin; r < end; ++r) {
+        const auto [from, to] = InsideRun(r);
+        insideFrom_[std::size_t(r)] = from;
+        insideTo_[std::size_t(r)] = to;
       }
-    } else {
-      for (int k = k0; k < k1; ++k) CopyColumn(result, k, r0, r1);
+    });
+  }
+
+  // The smallest rectangle holding every destination pixel that some source pixel covers.
+  Rect CoveredBounds() const {
+    Rect covered{t_.width, t_.height, 0, 0};
+    for (int r = 0; r < t_.height; ++r) {
+      const int from = insideFrom_[std::size_t(r)], to = insideTo_[std::size_t(r)];
+      if (from >= to) continue;
+      covered.left = std::min(covered.left, from), covered.right = std::max(covered.right, to);
+      covered.top = std::min(covered.top, r), covered.bottom = r + 1;
     }
+    return covered;
+  }
+
+  // The destination pixels of `area` (within the turned picture) as a picture of their own.
+  Bitmap Render(const Rect& area) const {
+    Bitmap result = UnclearedPicture(area.Width(), area.Height());
+    const int tileRows = (area.Height() + kTile - 1) / kTile;
+    ParallelRows(tileRows, std::int64_t{area.Width()} * kTile, [&](int firstTile, int endTile) {
+      for (int tile = firstTile; tile < endTile; ++tile) {
+        const int r0 = area.top + tile * kTile;
+        const int r1 = std::min(r0 + kTile, area.bottom);
+        for (int k0 = area.left; k0 < area.right; k0 += kTile) {
+          Tile(result, area, k0, std::min(k0 + kTile, area.right), r0, r1);
+        }
+        for (int r = r0; r < r1; ++r) ClearPadding(result, r - area.top);
+      }
+    });
+    return result;
   }
 
  private:
+  // Fills the destination tile [k0, k1) x [r0, r1) of `area`, row by row. The tile is small
+  // enough that the source pixels it reads stay in the first-level cache whatever the angle:
+  // at 90 degrees a row of the tile reads one pixel from each of 32 source rows, and the next
+  // row of the tile the pixels beside them.
+  void Tile(Bitmap& result, const Rect& area, int k0, int k1, int r0, int r1) const {
+    for (int r = r0; r < r1; ++r) {
+      const int from = std::clamp(insideFrom_[std::size_t(r)], k0, k1);
+      const int to = std::clamp(insideTo_[std::size_t(r)], from, k1);
+      // Pixel k of the row lies at row + 3 * (k - area.left).
+      std::uint8_t* row = result.Row(r - area.top);
+      FillBlank(row + 3 * std::size_t(k0 - area.left), from - k0);
+      CopyRow(row + 3 * std::size_t(from - area.left), r, from, to);
+      FillBlank(row + 3 * std::size_t(to - area.left), k1 - to);
+    }
+  }
+
   // The source pixel of destination pixel (k, r), exactly as the definition rounds it.
   void SourceOf(int k, int r, int& sx, int& sy) const {
     const std::int64_t x = columnX_[std::size_t(k)] - rowX_[std::size_t(r)];
@@ -224,61 +256,45 @@ class Mapping {
     return {from, a + 1};
   }
 
-  void FillBlank(std::uint8_t* row, int from, int to) const {
-    const std::uint8_t b0 = blank_[0], b1 = blank_[1], b2 = blank_[2];
-    for (std::uint8_t* p = row + 3 * std::size_t(from); p < row + 3 * std::size_t(to); p += 3) {
-      p[0] = b0, p[1] = b1, p[2] = b2;
-    }
+  // `count` blank pixels, at most a tile's width, copied from a run of them.
+  void FillBlank(std::uint8_t* out, int count) const {
+    if (count > 0) std::memcpy(out, blankRun_.data(), 3 * std::size_t(count));
   }
 
-  // Row r's pixels [from, to), all inside the source. Everything the loop reads is a local,
-  // so that the byte stores cannot make the compiler reload it.
-  void CopyRow(std::uint8_t* row, int r, int from, int to) const {
-    const std::uint8_t* bits = source_.Bits();
-    const std::size_t stride = source_.Stride();
-    const std::int64_t* columnX = columnX_.data();
-    const std::int64_t* columnY = columnY_.data();
+  // Row r's pixels [from, to), all inside the source, the first at `out`. Everything the loop
+  // reads is a local, so that the byte stores cannot make the compiler reload it.
+  void CopyRow(std::uint8_t* out, int r, int from, int to) const {
+    // First the source offsets of the whole run, in a loop the compiler vectorises; a run
+    // with any pixel near a rounding edge is then done the exact way, pixel by pixel.
+    std::array<std::uint64_t, kTile> offsets;
+    const std::int64_t* columnX = columnX_.data() + from;
+    const std::int64_t* columnY = columnY_.data() + from;
     const std::int64_t rowX = rowX_[std::size_t(r)];
     const std::int64_t rowY = rowY_[std::size_t(r)];
-    std::uint8_t* out = row + 3 * std::size_t(from);
-    for (int k = from; k < to; ++k, out += 3) {
-      const std::int64_t x = columnX[k] - rowX;
-      const std::int64_t y = columnY[k] + rowY;
-      int sx = static_cast<int>(x >> 32);
-      int sy = static_cast<int>(y >> 32);
-      if (NearRoundingEdge(x) || NearRoundingEdge(y)) [[unlikely]]
-        SourceOf(k, r, sx, sy);
-      const std::uint8_t* in = bits + stride * unsigned(sy) + 3 * std::size_t(unsigned(sx));
-      const std::uint8_t red = in[0], green = in[1], blue = in[2];  // loads before stores
-      out[0] = red, out[1] = green, out[2] = blue;
+    const auto stride = static_cast<std::uint32_t>(source_.Stride());
+    const int count = to - from;
+    std::uint32_t near = 0;
+    for (int i = 0; i < count; ++i) {
+      // Inside the source both are positive, except near an edge, which `near` catches.
+      const auto x = static_cast<std::uint64_t>(columnX[i] - rowX);
+      const auto y = static_cast<std::uint64_t>(columnY[i] + rowY);
+      near |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(x + kGuard) < 2 * kGuard);
+      near |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(y + kGuard) < 2 * kGuard);
+      offsets[std::size_t(i)] = std::uint64_t{static_cast<std::uint32_t>(y >> 32)} * stride +
+                                3 * std::uint64_t{static_cast<std::uint32_t>(x >> 32)};
     }
-  }
-
-  // Column k's pixels of rows [from, to).
-  void CopyColumn(Bitmap& result, int k, int from, int to) const {
-    const std::uint8_t* bits = source_.Bits();
-    const std::size_t stride = source_.Stride();
-    const std::int64_t columnX = columnX_[std::size_t(k)];
-    const std::int64_t columnY = columnY_[std::size_t(k)];
-    const std::int64_t* rowX = rowX_.data();
-    const std::int64_t* rowY = rowY_.data();
-    const int* insideFrom = insideFrom_.data();
-    const int* insideTo = insideTo_.data();
-    const std::uint8_t* blank = blank_;
-    const std::size_t outStride = result.Stride();
-    std::uint8_t* out = result.Row(from) + 3 * std::size_t(k);
-    for (int r = from; r < to; ++r, out += outStride) {
-      const std::uint8_t* in = blank;
-      if (k >= insideFrom[r] && k < insideTo[r]) {
-        const std::int64_t x = columnX - rowX[r];
-        const std::int64_t y = columnY + rowY[r];
-        int sx = static_cast<int>(x >> 32);
-        int sy = static_cast<int>(y >> 32);
-        if (NearRoundingEdge(x) || NearRoundingEdge(y)) [[unlikely]]
-          SourceOf(k, r, sx, sy);
-        in = bits + stride * unsigned(sy) + 3 * std::size_t(unsigned(sx));
+    if (near) [[unlikely]] {
+      for (int i = 0; i < count; ++i) {
+        int sx, sy;
+        SourceOf(from + i, r, sx, sy);
+        offsets[std::size_t(i)] =
+            std::uint64_t{std::uint32_t(sy)} * stride + 3 * std::uint64_t{std::uint32_t(sx)};
       }
-      const std::uint8_t red = in[0], green = in[1], blue = in[2];
+    }
+    const std::uint8_t* bits = source_.Bits();
+    for (int i = 0; i < count; ++i, out += 3) {
+      const std::uint8_t* in = bits + offsets[std::size_t(i)];
+      const std::uint8_t red = in[0], green = in[1], blue = in[2];  // loads before stores
       out[0] = red, out[1] = green, out[2] = blue;
     }
   }
@@ -289,6 +305,7 @@ class Mapping {
   std::vector<double> kc_, ks_, rs_, rc_;
   std::vector<std::int64_t> columnX_, columnY_, rowX_, rowY_;
   std::vector<int> insideFrom_, insideTo_;
+  std::array<std::uint8_t, 3 * kTile> blankRun_;
 };
 
 }  // namespace
@@ -297,30 +314,30 @@ Bitmap RotateUntrimmed(const Bitmap& picture, double angle, TColor blank) {
   Bitmap converted;
   const Bitmap& source = Rgb24Of(picture, converted);
   if (source.Empty()) return Bitmap(source.Width(), source.Height());
-
   const Turn t = PlanTurn(source.Width(), source.Height(), angle);
-  Bitmap result = UnclearedPicture(t.width, t.height);
   const std::uint8_t blankBytes[3] = {RedOf(blank), GreenOf(blank), BlueOf(blank)};
-  Mapping mapping(t, source, blankBytes);
-  const int tileRows = (t.height + kTile - 1) / kTile;
-  ParallelRows(tileRows, std::int64_t{t.width} * kTile, [&](int firstTile, int endTile) {
-    for (int tile = firstTile; tile < endTile; ++tile) {
-      const int r0 = tile * kTile;
-      const int r1 = std::min(r0 + kTile, t.height);
-      mapping.FindInsideRuns(r0, r1);
-      for (int k0 = 0; k0 < t.width; k0 += kTile) {
-        mapping.Tile(result, k0, std::min(k0 + kTile, t.width), r0, r1);
-      }
-      for (int r = r0; r < r1; ++r) ClearPadding(result, r);
-    }
-  });
-  return result;
+  return Mapping(t, source, blankBytes).Render({0, 0, t.width, t.height});
 }
 
 Bitmap Rotate(const Bitmap& picture, double angle, TColor blank) {
-  Bitmap turned = RotateUntrimmed(picture, angle, blank);
-  TrimBlankBorders(turned, blank);
-  return turned;
+  Bitmap converted;
+  const Bitmap& source = Rgb24Of(picture, converted);
+  if (source.Empty()) return Bitmap(source.Width(), source.Height());
+  const Turn t = PlanTurn(source.Width(), source.Height(), angle);
+  const std::uint8_t blankBytes[3] = {RedOf(blank), GreenOf(blank), BlueOf(blank)};
+  const Mapping mapping(t, source, blankBytes);
+  // Outside the covered pixels everything is blank and would be trimmed: turn only the rest,
+  // then trim what the picture's own pixels of the blank colour leave at its borders.
+  const Rect covered = mapping.CoveredBounds();
+  if (!covered.Empty()) {
+    Bitmap turned = mapping.Render(covered);
+    if (const std::optional<Rect> keep = NonBlankBounds(turned, blank)) {
+      return *keep == Rect{0, 0, turned.Width(), turned.Height()} ? std::move(turned)
+                                                                  : Cropped(turned, *keep);
+    }
+  }
+  // Blank all over: trimming keeps the whole turned picture.
+  return mapping.Render({0, 0, t.width, t.height});
 }
 
 }  // namespace quillo::effects

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -62,9 +63,19 @@ TEST(Rotate, UncoveredPixelsTakeTheBlankColourAndBlankBordersGo) {
   EXPECT_TRUE(rightUsed);
 }
 
-TEST(Rotate, EmptyPictureStaysEmpty) {
+TEST(Rotate, PictureOfOnlyTheBlankColourIsNotTrimmed) {
+  const Bitmap turned = Rotate(Bitmap::Filled(10, 10, GridColor('.')), 45, GridColor('.'));
+  EXPECT_EQ(turned.Width(), 13);
+  EXPECT_EQ(turned.Height(), 14);
+}
+
+TEST(Rotate, EmptyPictureStaysEmptyAndAngleMustBeANumber) {
   EXPECT_TRUE(Rotate(Bitmap(0, 5), 30, clWhite).Empty());
   EXPECT_TRUE(Rotate(Bitmap(), 90, clWhite).Empty());
+  for (double angle : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    EXPECT_THROW(Rotate(Bitmap(3, 2), angle, clWhite), Exception) << angle;
+  }
+  EXPECT_EQ(Rotate(Bitmap(3, 2), 1e300, clWhite).Format(), PixelFormat::pf24bit);
 }
 
 // --- TrimBlankBorders ------------------------------------------------------------------------
