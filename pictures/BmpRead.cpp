@@ -4,6 +4,7 @@
 
 #include "pictures/DibRead.h"
 #include "pictures/JpegCodec.h"
+#include "pictures/LittleEndian.h"
 #include "pictures/PngRead.h"
 #include "platform/Exception.h"
 
@@ -11,11 +12,6 @@ namespace quillo {
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
-
-std::uint32_t U32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
-}
 
 bool StartsWith(std::span<const std::uint8_t> data, std::size_t at, const char (&tag)[3]) {
   return data.size() >= at + 2 && data[at] == tag[0] && data[at + 1] == tag[1];
@@ -63,7 +59,7 @@ void ReadBmp(std::span<const std::uint8_t> data, Bitmap& into) {
   // writer's mistake: the pixels then follow the whole colour table. An offset inside the
   // colour table means the table is shorter than the header claims.
   const std::uint64_t tableBytes = header.paletteCount * header.paletteEntrySize;
-  std::uint64_t pixelOffset = U32(data.data() + fileHeader + 10);
+  std::uint64_t pixelOffset = LoadU32(data.data() + fileHeader + 10);
   std::uint64_t paletteCount = header.paletteCount;
   if (pixelOffset < header.paletteOffset) {
     pixelOffset = header.paletteOffset + tableBytes;

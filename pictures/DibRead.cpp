@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "pictures/LittleEndian.h"
 #include "pictures/PixelRows.h"
 #include "platform/Exception.h"
 
@@ -16,21 +17,13 @@ namespace {
 constexpr std::uint64_t kRleFreePixels = 1u << 16;
 constexpr std::uint64_t kRlePixelsPerByte = 1024;
 
-std::uint16_t U16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-std::uint32_t U32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
-}
-
 // Fields of an info header; the shortened OS/2 2.x headers leave out trailing fields, which
 // then read as zero.
 class HeaderFields {
  public:
   HeaderFields(const std::uint8_t* header, std::size_t size) : header_(header), size_(size) {}
-  std::uint16_t U16At(std::size_t at) const { return at + 2 <= size_ ? U16(header_ + at) : 0; }
-  std::uint32_t U32At(std::size_t at) const { return at + 4 <= size_ ? U32(header_ + at) : 0; }
+  std::uint16_t U16At(std::size_t at) const { return at + 2 <= size_ ? LoadU16(header_ + at) : 0; }
+  std::uint32_t U32At(std::size_t at) const { return at + 4 <= size_ ? LoadU32(header_ + at) : 0; }
 
  private:
   const std::uint8_t* header_;
@@ -98,7 +91,7 @@ class Channel {
 };
 
 std::uint32_t LoadPixel(const std::uint8_t* p, int bytes) {
-  return bytes == 2 ? U16(p) : U32(p);
+  return bytes == 2 ? LoadU16(p) : LoadU32(p);
 }
 
 // Rows of uncompressed pixels in the order of the picture, top first.
@@ -420,7 +413,7 @@ void DecodeCompressed(std::span<const std::uint8_t> pixels, const Header& h,
 
 Header ParseHeader(std::span<const std::uint8_t> data, std::size_t offset) {
   if (offset > data.size() || data.size() - offset < 4) throw Exception(kCutShort);
-  const std::uint32_t size = U32(data.data() + offset);
+  const std::uint32_t size = LoadU32(data.data() + offset);
   const HeaderKind kind = KindOfHeader(size);
   if (data.size() - offset < size) throw Exception(kCutShort);
   const HeaderFields f(data.data() + offset, size);
@@ -510,7 +503,7 @@ Header ParseHeader(std::span<const std::uint8_t> data, std::size_t offset) {
       if (i < inHeader) {
         h.masks[i] = f.U32At(40 + 4 * i);
       } else if (i < maskCount) {
-        h.masks[i] = U32(data.data() + h.paletteOffset + 4 * (i - inHeader));
+        h.masks[i] = LoadU32(data.data() + h.paletteOffset + 4 * (i - inHeader));
       }
     }
     h.paletteOffset += 4 * following;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pictures/DibRead.h"
+#include "pictures/LittleEndian.h"
 #include "pictures/PngRead.h"
 #include "platform/Exception.h"
 
@@ -15,13 +16,6 @@ constexpr std::size_t kDirectorySize = 6;
 constexpr std::size_t kEntrySize = 16;
 constexpr const char* kCutShort = "The icon file is cut short.";
 
-std::uint16_t U16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-std::uint32_t U32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
-}
 std::uint32_t BigU32(const std::uint8_t* p) {
   return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
@@ -56,13 +50,13 @@ std::optional<Candidate> BitmapCandidate(std::span<const std::uint8_t> data) {
 }
 
 std::vector<Candidate> Candidates(std::span<const std::uint8_t> data) {
-  const std::size_t count = U16(data.data() + 4);
+  const std::size_t count = LoadU16(data.data() + 4);
   if (data.size() < kDirectorySize + kEntrySize * count) throw Exception(kCutShort);
   std::vector<Candidate> candidates;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t* entry = data.data() + kDirectorySize + kEntrySize * i;
-    const std::size_t size = U32(entry + 8);
-    const std::size_t offset = U32(entry + 12);
+    const std::size_t size = LoadU32(entry + 8);
+    const std::size_t offset = LoadU32(entry + 12);
     if (offset >= data.size()) continue;
     // Writers get the size wrong now and then; the data end where the file does.
     const auto bytes = data.subspan(offset, std::min(size, data.size() - offset));
@@ -140,8 +134,8 @@ Bitmap ReadBitmapEntry(std::span<const std::uint8_t> data) {
 
 bool IsIcon(std::span<const std::uint8_t> data) {
   if (data.size() < kDirectorySize) return false;
-  const std::uint16_t type = U16(data.data() + 2);
-  return U16(data.data()) == 0 && (type == 1 || type == 2) && U16(data.data() + 4) > 0;
+  const std::uint16_t type = LoadU16(data.data() + 2);
+  return LoadU16(data.data()) == 0 && (type == 1 || type == 2) && LoadU16(data.data() + 4) > 0;
 }
 
 Bitmap ReadIcon(std::span<const std::uint8_t> data) {

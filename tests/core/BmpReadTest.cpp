@@ -83,6 +83,16 @@ class BmpSuite : public testing::Test {
     ASSERT_FALSE(references_.empty());
   }
   std::string Bytes(const std::string& file) const { return test::ReadFileBytes(suite_ / file); }
+  // Reads a file of the suite; false with the reader's message in `error` when it fails.
+  bool Read(const std::string& file, Bitmap& picture, std::string& error) const {
+    try {
+      picture = ReadBmp(AsBytes(Bytes(file)));
+      return true;
+    } catch (const Exception& e) {
+      error = e.what();
+      return false;
+    }
+  }
 
   fs::path suite_;
   std::map<std::string, std::vector<std::string>> references_;
@@ -91,12 +101,10 @@ class BmpSuite : public testing::Test {
 TEST_F(BmpSuite, EveryGoodFileReadsLikeItsReference) {
   for (const std::string& file : FilesOf(suite_, "g")) {
     SCOPED_TRACE(file);
-    const std::string bytes = Bytes(file);
     Bitmap picture;
-    try {
-      picture = ReadBmp(AsBytes(bytes));
-    } catch (const Exception& e) {
-      ADD_FAILURE() << "refused: " << e.what();
+    std::string error;
+    if (!Read(file, picture, error)) {
+      ADD_FAILURE() << "refused: " << error;
       continue;
     }
     EXPECT_EQ(MismatchWithReferences(picture, suite_, references_[file]), "");
@@ -135,12 +143,10 @@ const std::map<std::string, int> kTolerance = {{"q/rgb32-111110.bmp", 1}};
 TEST_F(BmpSuite, QuestionableFilesReadLikeAReferenceOrFailClearly) {
   for (const std::string& file : FilesOf(suite_, "q")) {
     SCOPED_TRACE(file);
-    const std::string bytes = Bytes(file);
     Bitmap picture;
-    try {
-      picture = ReadBmp(AsBytes(bytes));
-    } catch (const Exception& e) {
-      EXPECT_GT(std::string(e.what()).size(), 10u);
+    std::string error;
+    if (!Read(file, picture, error)) {
+      EXPECT_GT(error.size(), 10u) << "a clear message";
       continue;
     }
     if (kKnownDeviations.contains(file)) continue;
@@ -154,13 +160,13 @@ TEST_F(BmpSuite, BrokenAndForeignFilesFailCleanlyOrReadWithinBounds) {
   for (const std::string& file : FilesOf(suite_, "x")) files.push_back(file);
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
-    const std::string bytes = Bytes(file);
-    try {
-      const Bitmap picture = ReadBmp(AsBytes(bytes));
+    Bitmap picture;
+    std::string error;
+    if (Read(file, picture, error)) {
       // Nothing in these sets is larger than a few hundred pixels a side.
       EXPECT_LE(picture.SizeBytes(), 4u << 20);
-    } catch (const Exception& e) {
-      EXPECT_GT(std::string(e.what()).size(), 10u);
+    } else {
+      EXPECT_GT(error.size(), 10u) << "a clear message";
     }
   }
 }
