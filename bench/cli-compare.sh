@@ -10,7 +10,7 @@
 # identical pixels (blur is a 4 x 4 box in ours and ImageMagick's, a Gaussian in gm and vips;
 # mosaic is a block average). Needs: hyperfine, imagemagick, graphicsmagick, libvips-tools,
 # and the default build (cmake --preset default && cmake --build --preset default).
-# Results: build/cli-compare-FORMAT.md.
+# ONLY=REGEX runs the rows whose names match. Results: build/cli-compare-FORMAT.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -56,17 +56,19 @@ rows=(
   "mosaic 3|effect $in $out mosaic 3|$in -scale 25% -scale 4000x3000! $(imout $out)|$in -scale 25% -sample 4000x3000! $(imout $out)|vips shrink $in small.v 4 4 && vips zoom small.v $(vout $out) 4 4"
   "blur 3|effect $in $out blur 3|$in -statistic Mean 4x4 $(imout $out)|$in -blur 2x1 $(imout $out)|vips gaussblur $in $(vout $out) 1.2"
   "gray|effect $in $out gray|$in -grayscale Average -type TrueColor $(imout $out)|$in -colorspace GRAY -type TrueColor $(imout $out)|vips colourspace $in $(vout $out) b-w"
-  "sepia|effect $in $out sepia|$in -sepia-tone 80% $(imout $out)|$in -modulate 100,30 -fill #704214 -colorize 20 $(imout $out)|vips recomb $in $(vout $out) sepia.mat"
+  "sepia|effect $in $out sepia|$in -sepia-tone 80% $(imout $out)|$in -modulate 100,30 -fill '#704214' -colorize 20 $(imout $out)|vips recomb $in $(vout $out) sepia.mat"
   "color 50 0 0|effect $in $out color 50 0 0|$in -channel R -evaluate add 50 +channel $(imout $out)|$in -operator Red Add 50 $(imout $out)|vips linear $in $(vout $out) '1 1 1' '50 0 0'"
   "stretch 2000 1500|effect $in $out stretch 2000 1500|$in -sample 2000x1500! $(imout $out)|$in -sample 2000x1500! $(imout $out)|vips resize $in $(vout $out) 0.5 --kernel nearest"
-  "fill|fill $in $out 10 10 #FF0000|$in -fill red -draw 'color 10,10 floodfill' $(imout $out)|$in -fill red -draw 'color 10,10 floodfill' $(imout $out)|cp $in fill.$ext && vips draw_flood fill.$ext 255 0 0 10 10"
+  "fill|fill $in $out 10 10 '#FF0000'|$in -fill red -draw 'color 10,10 floodfill' $(imout $out)|$in -fill red -draw 'color 10,10 floodfill' $(imout $out)|cp $in fill.$ext && vips draw_flood fill.$ext 255 0 0 10 10"
 )
-printf '3 3 0\n0.393 0.769 0.189\n0.349 0.686 0.168\n0.272 0.534 0.131\n' >sepia.mat
+printf '3 3\n0.393 0.769 0.189\n0.349 0.686 0.168\n0.272 0.534 0.131\n' >sepia.mat
 
 report=$PWD/../cli-compare-$format.md
 : >"$report"
 for row in "${rows[@]}"; do
   IFS='|' read -r name ours imargs gmargs vipscmd <<<"$row"
+  # ONLY=REGEX picks rows by name.
+  [[ -z "${ONLY:-}" || "$name" =~ $ONLY ]] || continue
   echo "== $name"
   hyperfine --warmup 1 --runs "${RUNS:-3}" --style basic --export-markdown part.md "$@" \
     -n quillo "$cli $ours" \
