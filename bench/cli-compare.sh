@@ -59,7 +59,7 @@ rows=(
   "sepia|effect $in $out sepia|$in -sepia-tone 80% $(imout $out)|$in -modulate 100,30 -fill '#704214' -colorize 20 $(imout $out)|vips recomb $in $(vout $out) sepia.mat"
   "color 50 0 0|effect $in $out color 50 0 0|$in -channel R -evaluate add 50 +channel $(imout $out)|$in -operator Red Add 50 $(imout $out)|vips linear $in $(vout $out) '1 1 1' '50 0 0'"
   "stretch 2000 1500|effect $in $out stretch 2000 1500|$in -sample 2000x1500! $(imout $out)|$in -sample 2000x1500! $(imout $out)|vips resize $in $(vout $out) 0.5 --kernel nearest"
-  "fill|fill $in $out 10 10 '#FF0000'|$in -fill red -draw 'color 10,10 floodfill' $(imout $out)|$in -fill red -draw 'color 10,10 floodfill' $(imout $out)|cp $in fill.$ext && vips draw_flood fill.$ext 255 0 0 10 10"
+  "fill|fill $in $out 10 10 '#FF0000'|$in -fill red -draw 'color 10,10 floodfill' $(imout $out)|$in -fill red -draw 'color 10,10 floodfill' $(imout $out)|vips copy $in fill.v && vips draw_flood fill.v '255 0 0' 10 10 && vips copy fill.v $(vout $out)"
 )
 printf '3 3\n0.393 0.769 0.189\n0.349 0.686 0.168\n0.272 0.534 0.131\n' >sepia.mat
 
