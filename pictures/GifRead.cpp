@@ -93,17 +93,35 @@ TExtension ReadExtension(ByteStream& stream) {
   return extension;
 }
 
-// The file order of an interlaced image's rows: every 8th row from 0, every 8th from 4, every
-// 4th from 2, every 2nd from 1. Passes without a row inside the image are skipped.
-std::vector<std::size_t> InterlacedRowOrder(std::size_t height) {
+// Moves the rows of an interlaced image from the order of the file to the order of display,
+// in place. In the file come every 8th row from 0, every 8th from 4, every 4th from 2 and
+// every 2nd from 1; passes without a row inside the image are skipped.
+void MoveInterlacedRows(TByteArray2D& pixels) {
+  const std::size_t width = pixels.RowLength(), height = pixels.RowCount();
   static constexpr std::size_t kStart[] = {0, 4, 2, 1};
   static constexpr std::size_t kStep[] = {8, 8, 4, 2};
-  std::vector<std::size_t> order;
-  order.reserve(height);
+  std::vector<std::size_t> target;  // display row of the row at each place now
+  target.reserve(height);
   for (int pass = 0; pass < 4; ++pass) {
-    for (std::size_t y = kStart[pass]; y < height; y += kStep[pass]) order.push_back(y);
+    for (std::size_t y = kStart[pass]; y < height; y += kStep[pass]) target.push_back(y);
   }
-  return order;
+  // Each cycle of the permutation moves round with one row in hand.
+  std::vector<std::uint8_t> carried(width), displaced(width);
+  std::vector<bool> placed(height);
+  for (std::size_t start = 0; start < height; ++start) {
+    if (placed[start] || target[start] == start) continue;
+    std::memcpy(carried.data(), pixels.RowBytes(start), width);
+    for (std::size_t at = target[start];; at = target[at]) {
+      placed[at] = true;
+      if (at == start) {
+        std::memcpy(pixels.RowBytes(at), carried.data(), width);
+        break;
+      }
+      std::memcpy(displaced.data(), pixels.RowBytes(at), width);
+      std::memcpy(pixels.RowBytes(at), carried.data(), width);
+      carried.swap(displaced);
+    }
+  }
 }
 
 }  // namespace
@@ -194,24 +212,13 @@ void TGifSubImage::DecodePixels() {
     };
   }
   const std::size_t size = width * height;
-  if (!InterlaceFlag) {
-    const std::size_t done =
-        DecodeGifLzw(Data.Bytes(), LzwCodeSize, {pixels.Data(), size}, width, onRow);
+  const std::size_t done =
+      DecodeGifLzw(Data.Bytes(), LzwCodeSize, {pixels.Data(), size}, width, onRow);
+  if (width > 0) {
     // A row the data end inside counts as not reached.
-    if (width > 0) {
-      const std::size_t rowStart = done / width * width;
-      std::memset(pixels.Data() + rowStart, 0, done - rowStart);
-    }
-  } else {
-    TBigByteArray fileOrder(size);
-    const std::size_t done =
-        DecodeGifLzw(Data.Bytes(), LzwCodeSize, {fileOrder.Data(), size}, width, onRow);
-    if (width > 0) {
-      const auto order = InterlacedRowOrder(height);
-      for (std::size_t i = 0; i < done / width; ++i) {
-        std::memcpy(pixels.RowBytes(order[i]), fileOrder.Data() + i * width, width);
-      }
-    }
+    const std::size_t rowStart = done / width * width;
+    std::memset(pixels.Data() + rowStart, 0, done - rowStart);
+    if (InterlaceFlag) MoveInterlacedRows(pixels);
   }
   Pixels = std::move(pixels);
   decoded_ = true;
