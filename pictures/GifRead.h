@@ -92,7 +92,8 @@ class TGifSubImage {
   // The same without decoding.
   void ReadImageData(ByteStream& stream);
   // Decodes Data into Pixels, width x height colour indices in display order (once; later
-  // calls do nothing). Reports progress through the owner's OnProgress.
+  // calls do nothing; until then Pixels is empty). Reports progress through the owner's
+  // OnProgress.
   void DecodePixels();
   bool Decoded() const { return decoded_; }
 
