@@ -168,10 +168,11 @@ void FillPolygonEvenOdd(std::span<const Point> points, SpanSet& out) {
     }
     crossings.clear();
     for (const Edge* e : active) {
-      // The first column whose centre lies at or right of the edge at height y + 0.5.
+      // The first column at or right of the edge on row y. Sampling on the same whole-pixel
+      // grid as the outline leaves no seam between fill and outline on slanted edges.
       const Int128 h = e->yb - e->ya;
-      const Int128 num = 2 * h * e->xa + Int128(2 * (y - e->ya) + 1) * (e->xb - e->xa) - h;
-      crossings.push_back(ClampToInt64(CeilDiv<Int128>(num, 2 * h), -1, limit));
+      const Int128 num = h * e->xa + Int128(y - e->ya) * (e->xb - e->xa);
+      crossings.push_back(ClampToInt64(CeilDiv<Int128>(num, h), -1, limit));
     }
     std::sort(crossings.begin(), crossings.end());
     for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {

@@ -753,19 +753,35 @@ TEST(SurfaceLine, MatchesPlainSteppingIncludingClippingAndDashes) {
   }
 }
 
-// Whether the centre of pixel (x, y) is inside the polygon by the even-odd rule, exactly.
+// Whether pixel (x, y) is inside the polygon by the even-odd rule, exactly: the pixel is the
+// point (x, y), and a point on an edge belongs to the span that starts there.
 bool InsideEvenOdd(const std::vector<Point>& poly, int x, int y) {
   bool inside = false;
   for (std::size_t i = 0; i < poly.size(); ++i) {
     const Point p = poly[i], q = poly[(i + 1) % poly.size()];
-    if ((2 * p.y <= 2 * y + 1) == (2 * q.y <= 2 * y + 1)) continue;  // does not span y + 0.5
-    // Crossing x at y + 0.5 compared with x + 0.5, in integers: left or on means inside.
-    const long long num = 2LL * p.x * (q.y - p.y) + (2LL * y + 1 - 2LL * p.y) * (q.x - p.x);
-    const long long den = 2LL * (q.y - p.y);
-    const long long lhs = (2LL * x + 1) * den;  // (x + 0.5) * 2 * den
-    if (den > 0 ? lhs >= 2 * num : lhs <= 2 * num) inside = !inside;
+    if ((p.y <= y) == (q.y <= y)) continue;  // does not span row y
+    // Crossing x on row y compared with x, in integers: left of x or on it counts.
+    const long long den = q.y - p.y;
+    const long long num = 1LL * p.x * den + (1LL * y - p.y) * (q.x - p.x);
+    const long long lhs = 1LL * x * den;
+    if (den > 0 ? lhs >= num : lhs <= num) inside = !inside;
   }
   return inside;
+}
+
+TEST(SurfaceShape, SlantedPolygonEdgesLeaveNoSeamBetweenFillAndOutline) {
+  // Every pixel with x + y <= 9 lies inside or on this triangle; none may stay white.
+  Bitmap b = White(12, 12);
+  Surface s(b);
+  s.pen.Color = kRed;
+  s.brush.Color = kRed;
+  const Point triangle[] = {{0, 0}, {9, 0}, {0, 9}};
+  s.Polygon(triangle);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      EXPECT_EQ(b.Pixel(x, y), x + y <= 9 ? kRed : clWhite) << x << "," << y;
+    }
+  }
 }
 
 TEST(SurfaceShape, PolygonFillMatchesAPerPixelTest) {
