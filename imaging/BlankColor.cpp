@@ -51,9 +51,19 @@ bool IsBlank(const std::uint8_t* p, const std::uint8_t blank[3]) {
   return p[0] == blank[0] && p[1] == blank[1] && p[2] == blank[2];
 }
 
-bool RowIsBlank(const Bitmap& picture, int y, const std::uint8_t blank[3]) {
-  const std::uint8_t* p = picture.Row(y);
-  for (int x = 0; x < picture.Width(); ++x, p += 3) {
+// The columns of row y that may hold something other than the blank colour.
+struct RowSpan {
+  int from, to;
+};
+
+RowSpan SpanOf(const Bitmap& picture, const KnownBlank& known, int y) {
+  if (known.from.empty()) return {0, picture.Width()};
+  return {known.from[std::size_t(y)], known.to[std::size_t(y)]};
+}
+
+bool RowIsBlank(const Bitmap& picture, int y, RowSpan span, const std::uint8_t blank[3]) {
+  const std::uint8_t* p = picture.Row(y) + 3 * static_cast<std::size_t>(std::max(span.from, 0));
+  for (int x = span.from; x < span.to; ++x, p += 3) {
     if (!IsBlank(p, blank)) return false;
   }
   return true;
@@ -81,27 +91,29 @@ TColor ChooseBlankColor(const Bitmap& picture) {
   return clBlack;  // every colour occurs
 }
 
-std::optional<Rect> NonBlankBounds(const Bitmap& picture, TColor blank) {
+std::optional<Rect> NonBlankBounds(const Bitmap& picture, TColor blank, const KnownBlank& known) {
   const std::uint8_t blankBytes[3] = {RedOf(blank), GreenOf(blank), BlueOf(blank)};
   const int width = picture.Width();
   const int height = picture.Height();
   int top = 0;
-  while (top < height && RowIsBlank(picture, top, blankBytes)) ++top;
+  while (top < height && RowIsBlank(picture, top, SpanOf(picture, known, top), blankBytes)) ++top;
   if (top == height) return std::nullopt;
   int bottom = height;
-  while (RowIsBlank(picture, bottom - 1, blankBytes)) --bottom;
+  while (RowIsBlank(picture, bottom - 1, SpanOf(picture, known, bottom - 1), blankBytes)) --bottom;
   // Every row from top to bottom - 1 that is not all blank narrows [left, right); a row only
   // needs looking at up to the edges found so far.
   int left = width;
   int right = 0;
   for (int y = top; y < bottom; ++y) {
     const std::uint8_t* row = picture.Row(y);
-    int x = 0;
-    while (x < left && IsBlank(row + 3 * x, blankBytes)) ++x;
-    left = std::min(left, x);
-    x = width;
-    while (x > right && IsBlank(row + 3 * (x - 1), blankBytes)) --x;
-    right = std::max(right, x);
+    const RowSpan span = SpanOf(picture, known, y);
+    if (span.from >= span.to) continue;
+    int x = span.from;
+    while (x < std::min(left, span.to) && IsBlank(row + 3 * x, blankBytes)) ++x;
+    if (x < span.to) left = std::min(left, x);
+    x = span.to;
+    while (x > std::max(right, span.from) && IsBlank(row + 3 * (x - 1), blankBytes)) --x;
+    if (x > span.from) right = std::max(right, x);
   }
   return Rect{left, top, right, bottom};
 }

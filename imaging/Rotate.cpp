@@ -85,8 +85,8 @@ Turn PlanTurn(int width, int height, double angle) {
   return t;
 }
 
-// Destination tiles of 32 x 32 pixels (see Mapping::Tile).
-constexpr int kTile = 32;
+// Destination tiles of 64 x 64 pixels (see Mapping::Tile).
+constexpr int kTile = 64;
 
 constexpr double kFixedOne = 4294967296.0;  // 2^32
 constexpr std::int64_t kFixedHalf = std::int64_t{1} << 31;
@@ -140,6 +140,19 @@ class Mapping {
     });
   }
 
+  // Each row's covered run, in the coordinates of a picture rendered from `area`: everything
+  // else of the row is blank.
+  void CoveredRuns(const Rect& area, std::vector<int>& from, std::vector<int>& to) const {
+    from.resize(std::size_t(area.Height()));
+    to.resize(std::size_t(area.Height()));
+    for (int r = area.top; r < area.bottom; ++r) {
+      const int a = std::clamp(insideFrom_[std::size_t(r)], area.left, area.right);
+      const int b = std::clamp(insideTo_[std::size_t(r)], a, area.right);
+      from[std::size_t(r - area.top)] = a - area.left;
+      to[std::size_t(r - area.top)] = b - area.left;
+    }
+  }
+
   // The smallest rectangle holding every destination pixel that some source pixel covers.
   Rect CoveredBounds() const {
     Rect covered{t_.width, t_.height, 0, 0};
@@ -171,9 +184,9 @@ class Mapping {
 
  private:
   // Fills the destination tile [k0, k1) x [r0, r1) of `area`, row by row. The tile is small
-  // enough that the source pixels it reads stay in the first-level cache whatever the angle:
-  // at 90 degrees a row of the tile reads one pixel from each of 32 source rows, and the next
-  // row of the tile the pixels beside them.
+  // enough that the source pixels it reads stay in the processor's nearest caches whatever the
+  // angle: at 90 degrees a row of the tile reads one pixel from each of 64 source rows, and
+  // the next row of the tile the pixels beside them.
   void Tile(Bitmap& result, const Rect& area, int k0, int k1, int r0, int r1) const {
     for (int r = r0; r < r1; ++r) {
       const int from = std::clamp(insideFrom_[std::size_t(r)], k0, k1);
@@ -331,7 +344,9 @@ Bitmap Rotate(const Bitmap& picture, double angle, TColor blank) {
   const Rect covered = mapping.CoveredBounds();
   if (!covered.Empty()) {
     Bitmap turned = mapping.Render(covered);
-    if (const std::optional<Rect> keep = NonBlankBounds(turned, blank)) {
+    std::vector<int> runFrom, runTo;
+    mapping.CoveredRuns(covered, runFrom, runTo);
+    if (const std::optional<Rect> keep = NonBlankBounds(turned, blank, {runFrom, runTo})) {
       return *keep == Rect{0, 0, turned.Width(), turned.Height()} ? std::move(turned)
                                                                   : Cropped(turned, *keep);
     }

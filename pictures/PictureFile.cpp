@@ -92,7 +92,7 @@ bool LoadPictureFile(const fs::path& fileName, Bitmap& picture, const LoadProgre
   picture = Bitmap();
   std::error_code ec;
   if (!fs::exists(fileName, ec)) return false;
-  const std::vector<std::uint8_t> data = ReadFileBytes(fileName);
+  const ByteBuffer data = ReadFileBytes(fileName);
   if (const PictureReader reader = Readers().Find(ExtensionOf(fileName))) {
     try {
       picture = reader(data);

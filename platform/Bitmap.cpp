@@ -65,7 +65,7 @@ void Bitmap::Allocate(int width, int height, PixelFormat format, bool zero) {
   const std::size_t stride = StrideFor(width, format);
   const std::size_t bytes = stride * static_cast<std::size_t>(height);
   if (bytes > capacity_) {
-    data_ = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+    data_ = AllocateLargeBlock(bytes);
     capacity_ = bytes;
   }
   width_ = width;

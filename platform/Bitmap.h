@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Color.h"
+#include "platform/LargeBlock.h"
 
 namespace quillo {
 
@@ -101,7 +102,7 @@ class Bitmap {
   PixelFormat format_ = PixelFormat::pf24bit;
   std::size_t stride_ = 0;
   std::size_t capacity_ = 0;
-  std::unique_ptr<std::uint8_t[]> data_;
+  LargeBlock data_;
   std::vector<PaletteEntry> palette_;
 };
 

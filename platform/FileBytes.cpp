@@ -36,7 +36,7 @@ constexpr std::size_t kWriteBuffer = std::size_t{1} << 20;
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadFileBytes(const fs::path& path, std::uint64_t maxBytes) {
+ByteBuffer ReadFileBytes(const fs::path& path, std::uint64_t maxBytes) {
   auto fail = [&](const std::string& reason) -> Exception {
     return Exception("Cannot read the file " + Quoted(path) + ": " + reason);
   };
@@ -48,12 +48,12 @@ std::vector<std::uint8_t> ReadFileBytes(const fs::path& path, std::uint64_t maxB
   if (static_cast<std::uint64_t>(info.st_size) > maxBytes) throw fail("the file is too large");
   // One byte more than the size, so that the read meeting the end needs no growth; a file
   // that grows while we read is read on, up to the limit.
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
+  ByteBuffer bytes(static_cast<std::size_t>(info.st_size) + 1);
   std::size_t done = 0;
   for (;;) {
     if (done == bytes.size()) {
       if (done > maxBytes) throw fail("the file is too large");
-      bytes.resize(bytes.size() * 2);
+      bytes.Resize(bytes.size() * 2);
     }
     const ssize_t n = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
@@ -62,7 +62,7 @@ std::vector<std::uint8_t> ReadFileBytes(const fs::path& path, std::uint64_t maxB
     done += static_cast<std::size_t>(n);
   }
   if (done > maxBytes) throw fail("the file is too large");
-  bytes.resize(done);
+  bytes.Resize(done);
   return bytes;
 }
 
@@ -77,6 +77,7 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target) : target_(target) {
   if (::stat(target_.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) Fail(EISDIR);
     mode = info.st_mode & 07777;
+    replacing_ = true;
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -145,7 +146,10 @@ void AtomicFileWriter::Flush() {
 void AtomicFileWriter::Commit() {
   if (fd_ < 0) Fail(EBADF);
   Flush();
-  if (::fsync(fd_) != 0) Fail(errno);
+  // Replacing a file: its new contents must be on disk before the rename makes them the file,
+  // or a crash could leave neither version. A new file has no old version to lose, and a
+  // batch of conversions should not wait for the disk after every one.
+  if (replacing_ && ::fsync(fd_) != 0) Fail(errno);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) Fail(errno);

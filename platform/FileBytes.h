@@ -6,18 +6,21 @@
 #include <span>
 #include <vector>
 
+#include "platform/LargeBlock.h"
+
 namespace quillo {
 
 // The bytes of a regular file. Throws Exception naming the file and the reason when it cannot
 // be opened or read, or holds more than maxBytes.
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path,
-                                        std::uint64_t maxBytes = std::uint64_t{1} << 32);
+ByteBuffer ReadFileBytes(const std::filesystem::path& path,
+                         std::uint64_t maxBytes = std::uint64_t{1} << 32);
 
 // Writes a file through a temporary file in the target's folder that is renamed over the
 // target on Commit(), so the old file stays whole until the new one is complete. Without
 // Commit() (an error, an exception) the temporary file is removed and the target is untouched.
 // A target reached through a symbolic link is replaced where the link points; an existing
-// target's permission bits are kept. Every failure throws Exception naming the file.
+// target's permission bits are kept, and its replacement reaches the disk (fsync) before the
+// rename. Every failure throws Exception naming the file.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(const std::filesystem::path& target);
@@ -36,6 +39,7 @@ class AtomicFileWriter {
   std::filesystem::path target_;
   std::filesystem::path temp_;
   int fd_ = -1;
+  bool replacing_ = false;  // the target existed when writing began
   std::vector<std::uint8_t> buffer_;
 };
 
