@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Exception.h"
+#include "platform/FileDescriptor.h"
 
 namespace quillo {
 namespace fs = std::filesystem;
@@ -17,20 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 constexpr std::size_t kWriteBuffer = std::size_t{1} << 20;
 
@@ -40,7 +27,7 @@ ByteBuffer ReadFileBytes(const fs::path& path, std::uint64_t maxBytes) {
   auto fail = [&](const std::string& reason) -> Exception {
     return Exception("Cannot read the file " + Quoted(path) + ": " + reason);
   };
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) throw fail(std::strerror(errno));
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0) throw fail(std::strerror(errno));
@@ -66,13 +53,14 @@ ByteBuffer ReadFileBytes(const fs::path& path, std::uint64_t maxBytes) {
   return bytes;
 }
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& target) : target_(target) {
+AtomicFileWriter::AtomicFileWriter(const fs::path& target, mode_t newFileMode)
+    : target_(target) {
   std::error_code ec;
   if (fs::is_symlink(target_, ec)) {
     const fs::path resolved = fs::weakly_canonical(target_, ec);
     if (!ec) target_ = resolved;
   }
-  mode_t mode = 0666;
+  mode_t mode = newFileMode;
   struct stat info {};
   if (::stat(target_.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) Fail(EISDIR);

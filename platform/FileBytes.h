@@ -1,6 +1,8 @@
 #pragma once
 // Whole files in and out of memory, and saving that never leaves a half-written file.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -23,7 +25,8 @@ ByteBuffer ReadFileBytes(const std::filesystem::path& path,
 // rename. Every failure throws Exception naming the file.
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(const std::filesystem::path& target);
+  // A new target gets newFileMode less the umask.
+  explicit AtomicFileWriter(const std::filesystem::path& target, mode_t newFileMode = 0666);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;

@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FileBytes.h"
+#include "platform/FileDescriptor.h"
+
 namespace quillo {
 namespace {
 
@@ -215,81 +218,47 @@ std::string ErrnoText() { return std::strerror(errno); }
 // Reads the whole file. nullopt when it exists but cannot be read (no permission, not a
 // regular file, an I/O error); empty when it is missing.
 std::optional<std::string> ReadWholeFile(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? std::optional<std::string>("") : std::nullopt;
-  std::optional<std::string> text = std::string();
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.Valid()) return errno == ENOENT ? std::optional<std::string>("") : std::nullopt;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    text.reset();
-  } else {
-    char chunk[16384];
-    for (;;) {
-      const ssize_t n = ::read(fd, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) text.reset();
-      if (n <= 0) break;
-      text->append(chunk, static_cast<std::size_t>(n));
-    }
+  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  std::string text;
+  char chunk[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return text;
+    text.append(chunk, static_cast<std::size_t>(n));
   }
-  ::close(fd);
-  return text;
 }
 
 // Holds an exclusive lock on the settings file's companion lock file, so that two running
 // copies of the program never interleave their read-modify-write cycles.
 class FileLock {
  public:
-  explicit FileLock(const fs::path& path) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0) {
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  explicit FileLock(const fs::path& path)
+      : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (fd_.Valid()) {
+      while (::flock(fd_.Get(), LOCK_EX) != 0 && errno == EINTR) {
       }
     }
   }
-  ~FileLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing drops the lock
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  bool Locked() const { return fd_ >= 0; }
+  bool Locked() const { return fd_.Valid(); }
 
  private:
-  int fd_ = -1;
+  FileDescriptor fd_;  // closing drops the lock
 };
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-  int Release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
+// The settings may name the user's recent files: a new settings file is private to its owner.
 void WriteAtomically(const fs::path& path, const std::string& text) {
-  const fs::path temp = path.string() + ".tmp" + std::to_string(::getpid());
-  auto fail = [&](const std::string& reason) {
-    ::unlink(temp.c_str());
-    throw RegistryError("The settings could not be saved to " + path.string() + ": " + reason);
-  };
-  FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  if (fd.Get() < 0) fail(ErrnoText());
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd.Get(), text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail(ErrnoText());
-    done += static_cast<std::size_t>(n);
+  try {
+    AtomicFileWriter writer(path, 0600);
+    writer.Write(text.data(), text.size());
+    writer.Commit();
+  } catch (const Exception& e) {
+    throw RegistryError(std::string("The settings could not be saved. ") + e.what());
   }
-  if (::fsync(fd.Get()) != 0) fail(ErrnoText());
-  if (::close(fd.Release()) != 0) fail(ErrnoText());
-  if (::rename(temp.c_str(), path.c_str()) != 0) fail(ErrnoText());
 }
 
 // Runs one read-modify-write cycle of the settings file under the lock. `change` returns

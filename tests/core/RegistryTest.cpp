@@ -42,6 +42,20 @@ TEST_F(RegistryTest, WritesAreReadBackAtOnceAndOverwrite) {
             std::string::npos);
 }
 
+TEST_F(RegistryTest, ANewFileIsPrivateAndALinkedFileIsWrittenWhereTheLinkPoints) {
+  WriteRegString(kKey, "FormTop", "1");
+  EXPECT_EQ(fs::status(File()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  // Settings kept elsewhere (a dotfiles folder) and linked in stay linked.
+  test::TempDir elsewhere;
+  const fs::path real = elsewhere / "registry.ini";
+  fs::rename(File(), real);
+  fs::create_symlink(real, File());
+  WriteRegString(kKey, "FormTop", "2");
+  EXPECT_TRUE(fs::is_symlink(File()));
+  EXPECT_NE(ReadFileBytes(real).find("FormTop=2"), std::string::npos);
+}
+
 TEST_F(RegistryTest, KeyPathsAndNamesIgnoreCaseAndTheLeadingSeparator) {
   WriteRegString("\\Software\\Quillo\\Paint", "Grid", "1");
   EXPECT_EQ(ReadRegString("Software\\Quillo\\Paint", "Grid"), "1");
