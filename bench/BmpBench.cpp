@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchPictures.h"
 #include "pictures/BmpRead.h"
 #include "pictures/BmpWrite.h"
 #include "platform/Bitmap.h"
@@ -16,21 +17,7 @@
 namespace quillo {
 namespace {
 
-const Bitmap& Photo() {
-  static const Bitmap photo = [] {
-    Bitmap b(4000, 3000);
-    std::uint32_t state = 12345;
-    for (int y = 0; y < b.Height(); ++y) {
-      std::uint8_t* p = b.Row(y);
-      for (std::size_t i = 0; i < b.Stride(); ++i) {
-        state = state * 1664525u + 1013904223u;
-        p[i] = static_cast<std::uint8_t>(state >> 24);
-      }
-    }
-    return b;
-  }();
-  return photo;
-}
+const Bitmap& Photo() { return bench::PhotoPicture(); }
 
 const std::vector<std::uint8_t>& PhotoFile() {
   static const std::vector<std::uint8_t> file = EncodeBmp(Photo());

@@ -5,35 +5,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "bench/BenchPictures.h"
 #include "imaging/Effects.h"
 #include "platform/Bitmap.h"
 
 namespace quillo::effects {
 namespace {
 
-// Smooth gradients with a little noise, like a photograph: many colours, few of them far apart.
-const Bitmap& Photo() {
-  static const Bitmap photo = [] {
-    Bitmap b(4000, 3000);
-    std::uint32_t state = 12345;
-    for (int y = 0; y < b.Height(); ++y) {
-      std::uint8_t* p = b.Row(y);
-      for (int x = 0; x < b.Width(); ++x, p += 3) {
-        state = state * 1664525u + 1013904223u;
-        const int noise = static_cast<int>(state >> 28) - 8;
-        p[0] = static_cast<std::uint8_t>(std::clamp(x * 255 / 4000 + noise, 0, 255));
-        p[1] = static_cast<std::uint8_t>(std::clamp(y * 255 / 3000 + noise, 0, 255));
-        p[2] = static_cast<std::uint8_t>(std::clamp((x + y) * 255 / 7000 - noise, 0, 255));
-      }
-    }
-    return b;
-  }();
-  return photo;
-}
+const Bitmap& Photo() { return bench::PhotoPicture(); }
 
 void Copy(benchmark::State& state) {
   for (auto _ : state) {
