@@ -113,7 +113,7 @@ bool NearRoundingEdge(std::int64_t fixed) {
 class Mapping {
  public:
   Mapping(const Turn& t, const Bitmap& source, const std::uint8_t* blank)
-      : t_(t), source_(source), blank_(blank) {
+      : t_(t), source_(source) {
     for (int k = 0; k < t.width; ++k) {
       kc_.push_back(k * t.c);
       ks_.push_back(k * t.s);
@@ -314,7 +314,6 @@ class Mapping {
 
   const Turn& t_;
   const Bitmap& source_;
-  const std::uint8_t* blank_;
   std::vector<double> kc_, ks_, rs_, rc_;
   std::vector<std::int64_t> columnX_, columnY_, rowX_, rowY_;
   std::vector<int> insideFrom_, insideTo_;
