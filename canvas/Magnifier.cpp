@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "canvas/GridOverlay.h"
+#include "pictures/PixelRows.h"
 
 namespace quillo {
 namespace {
@@ -44,6 +45,11 @@ void Widen(const std::uint8_t* src, int count, int zoom, std::uint32_t* out) {
 void WidenRow(const Bitmap& picture, int y, int left, int count, int zoom, std::uint32_t* out) {
   switch (picture.Format()) {
     case PixelFormat::pf24bit:
+      if (zoom == 1) {
+        SwapRedBlue24To32Opaque(picture.Row(y) + std::size_t(left) * 3,
+                                reinterpret_cast<std::uint8_t*>(out), count);
+        break;
+      }
       Widen<3>(picture.Row(y) + std::size_t(left) * 3, count, zoom, out);
       break;
     case PixelFormat::pf32bit:

@@ -33,6 +33,15 @@ void SwapRedBlue32To24Plain(const std::uint8_t* src, std::uint8_t* dst, int n) {
   }
 }
 
+void SwapRedBlue24To32OpaquePlain(const std::uint8_t* src, std::uint8_t* dst, int n) {
+  for (int i = 0; i < n; ++i, src += 3, dst += 4) {
+    dst[0] = src[2];
+    dst[1] = src[1];
+    dst[2] = src[0];
+    dst[3] = 0xFF;
+  }
+}
+
 #ifdef QUILLO_PIXEL_ROWS_SSSE3
 // One byte shuffle moves four or more pixels at a time. The three-byte loops load and store
 // 16 bytes for 12 bytes of pixels: the last four bytes of a store are written again by the
@@ -74,6 +83,20 @@ __attribute__((target("ssse3"))) void SwapRedBlue32To24Ssse3(const std::uint8_t*
   }
   SwapRedBlue32To24Plain(src, dst, n - i);
 }
+
+__attribute__((target("ssse3"))) void SwapRedBlue24To32OpaqueSsse3(const std::uint8_t* src,
+                                                                   std::uint8_t* dst, int n) {
+  // The fourth byte of each pixel comes from nowhere (-1 gives zero) and is then set.
+  const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  for (; i + 6 <= n; i += 4, src += 12, dst += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                     _mm_or_si128(_mm_shuffle_epi8(v, order), opaque));
+  }
+  SwapRedBlue24To32OpaquePlain(src, dst, n - i);
+}
 #endif
 
 }  // namespace
@@ -99,6 +122,13 @@ void SwapRedBlue32To24(const std::uint8_t* src, std::uint8_t* dst, int n) {
   SwapRedBlue32To24Plain(src, dst, n);
 }
 
+void SwapRedBlue24To32Opaque(const std::uint8_t* src, std::uint8_t* dst, int n) {
+#ifdef QUILLO_PIXEL_ROWS_SSSE3
+  if (HasSsse3()) return SwapRedBlue24To32OpaqueSsse3(src, dst, n);
+#endif
+  SwapRedBlue24To32OpaquePlain(src, dst, n);
+}
+
 namespace detail {
 void SwapRedBlue24Reference(const std::uint8_t* src, std::uint8_t* dst, int n) {
   SwapRedBlue24Plain(src, dst, n);
@@ -108,6 +138,9 @@ void SwapRedBlue32Reference(const std::uint8_t* src, std::uint8_t* dst, int n) {
 }
 void SwapRedBlue32To24Reference(const std::uint8_t* src, std::uint8_t* dst, int n) {
   SwapRedBlue32To24Plain(src, dst, n);
+}
+void SwapRedBlue24To32OpaqueReference(const std::uint8_t* src, std::uint8_t* dst, int n) {
+  SwapRedBlue24To32OpaquePlain(src, dst, n);
 }
 }  // namespace detail
 
