@@ -18,42 +18,35 @@ constexpr std::uint32_t Grey(std::uint8_t v) {
   return Opaque(v, v, v);
 }
 
-// Source pixels as bytes red, green, blue (and alpha, ignored) -> output pixels.
-template <int kBytes>
-std::uint32_t OpaqueAt(const std::uint8_t* src, bool lastInRow) {
-  if (kBytes == 3 && lastInRow) return Opaque(src[0], src[1], src[2]);
-  // Bytes r, g, b, x read as one little-endian word and reversed give x, b, g, r... shifted
-  // first, they give 0, r, g, b: the output's order. (The last pixel of a 24-bit row is read
-  // byte by byte, as the word would reach past the row.)
-  std::uint32_t word;
-  std::memcpy(&word, src, 4);
-  return 0xFF000000u | __builtin_bswap32(word << 8);
-}
-
-template <int kBytes>
-void Widen(const std::uint8_t* src, int count, int zoom, std::uint32_t* out) {
-  if (zoom == 1) {
-    for (int i = 0; i < count; ++i, src += kBytes) out[i] = OpaqueAt<kBytes>(src, i + 1 == count);
-    return;
-  }
-  for (int i = 0; i < count; ++i, src += kBytes, out += zoom) {
-    std::fill_n(out, zoom, OpaqueAt<kBytes>(src, i + 1 == count));
+// 32-bit picture pixels (red, green, blue, alpha ignored) -> output pixels, each `zoom` times.
+void Widen32(const std::uint8_t* src, int count, int zoom, std::uint32_t* out) {
+  for (int i = 0; i < count; ++i, src += 4, out += zoom) {
+    // Bytes r, g, b, x read as one little-endian word and reversed give x, b, g, r... shifted
+    // first, they give 0, r, g, b: the output's order.
+    std::uint32_t word;
+    std::memcpy(&word, src, 4);
+    std::fill_n(out, zoom, 0xFF000000u | __builtin_bswap32(word << 8));
   }
 }
 
 // Picture row `y`, columns left..left+count-1, each pixel `zoom` times into `out`.
 void WidenRow(const Bitmap& picture, int y, int left, int count, int zoom, std::uint32_t* out) {
   switch (picture.Format()) {
-    case PixelFormat::pf24bit:
-      if (zoom == 1) {
-        SwapRedBlue24To32Opaque(picture.Row(y) + std::size_t(left) * 3,
-                                reinterpret_cast<std::uint8_t*>(out), count);
-        break;
+    case PixelFormat::pf24bit: {
+      // Converted with the byte shuffle into the last `count` places of the output, then
+      // spread forward: pixel i's copies end at or before its own place, so every pixel is
+      // read before anything overwrites it.
+      std::uint32_t* converted = out + std::size_t(count) * (zoom - 1);
+      SwapRedBlue24To32Opaque(picture.Row(y) + std::size_t(left) * 3,
+                              reinterpret_cast<std::uint8_t*>(converted), count);
+      if (zoom > 1) {
+        for (int i = 0; i < count; ++i)
+          std::fill_n(out + std::size_t(i) * zoom, zoom, converted[i]);
       }
-      Widen<3>(picture.Row(y) + std::size_t(left) * 3, count, zoom, out);
       break;
+    }
     case PixelFormat::pf32bit:
-      Widen<4>(picture.Row(y) + std::size_t(left) * 4, count, zoom, out);
+      Widen32(picture.Row(y) + std::size_t(left) * 4, count, zoom, out);
       break;
     default:
       for (int i = 0; i < count; ++i, out += zoom) {

@@ -21,8 +21,7 @@ TEST(PixelRows, FastConversionsMatchThePlainLoops) {
       {"24", SwapRedBlue24, detail::SwapRedBlue24Reference, 3, 3},
       {"32", SwapRedBlue32, detail::SwapRedBlue32Reference, 4, 4},
       {"32 to 24", SwapRedBlue32To24, detail::SwapRedBlue32To24Reference, 4, 3},
-      {"24 to 32 opaque", SwapRedBlue24To32Opaque, detail::SwapRedBlue24To32OpaqueReference, 3,
-       4},
+      {"24 to 32 opaque", SwapRedBlue24To32Opaque, detail::SwapRedBlue24To32OpaqueReference, 3, 4},
   };
   const unsigned seed = std::random_device{}();
   std::mt19937 rng(seed);
