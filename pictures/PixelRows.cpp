@@ -47,8 +47,7 @@ void SwapRedBlue24To32OpaquePlain(const std::uint8_t* src, std::uint8_t* dst, in
 // 16 bytes for 12 bytes of pixels: the last four bytes of a store are written again by the
 // next one, and the loops stop while 16 bytes still fit in the row.
 bool HasSsse3() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
+  return __builtin_cpu_supports("ssse3");
 }
 
 __attribute__((target("ssse3"))) void SwapRedBlue24Ssse3(const std::uint8_t* src, std::uint8_t* dst,
@@ -99,34 +98,40 @@ __attribute__((target("ssse3"))) void SwapRedBlue24To32OpaqueSsse3(const std::ui
 }
 #endif
 
+using RowFunction = void (*)(const std::uint8_t*, std::uint8_t*, int);
+
+struct RowFunctions {
+  RowFunction swap24, swap32, swap32To24, swap24To32Opaque;
+};
+
+// The byte-shuffle versions where the processor has them, chosen once.
+const RowFunctions& Chosen() {
+  static const RowFunctions chosen = [] {
+#ifdef QUILLO_PIXEL_ROWS_SSSE3
+    if (HasSsse3()) {
+      return RowFunctions{SwapRedBlue24Ssse3, SwapRedBlue32Ssse3, SwapRedBlue32To24Ssse3,
+                          SwapRedBlue24To32OpaqueSsse3};
+    }
+#endif
+    return RowFunctions{SwapRedBlue24Plain, SwapRedBlue32Plain, SwapRedBlue32To24Plain,
+                        SwapRedBlue24To32OpaquePlain};
+  }();
+  return chosen;
+}
+
 }  // namespace
 
 void SwapRedBlue24(const std::uint8_t* src, std::uint8_t* dst, int n) {
-#ifdef QUILLO_PIXEL_ROWS_SSSE3
-  if (HasSsse3()) return SwapRedBlue24Ssse3(src, dst, n);
-#endif
-  SwapRedBlue24Plain(src, dst, n);
+  Chosen().swap24(src, dst, n);
 }
-
 void SwapRedBlue32(const std::uint8_t* src, std::uint8_t* dst, int n) {
-#ifdef QUILLO_PIXEL_ROWS_SSSE3
-  if (HasSsse3()) return SwapRedBlue32Ssse3(src, dst, n);
-#endif
-  SwapRedBlue32Plain(src, dst, n);
+  Chosen().swap32(src, dst, n);
 }
-
 void SwapRedBlue32To24(const std::uint8_t* src, std::uint8_t* dst, int n) {
-#ifdef QUILLO_PIXEL_ROWS_SSSE3
-  if (HasSsse3()) return SwapRedBlue32To24Ssse3(src, dst, n);
-#endif
-  SwapRedBlue32To24Plain(src, dst, n);
+  Chosen().swap32To24(src, dst, n);
 }
-
 void SwapRedBlue24To32Opaque(const std::uint8_t* src, std::uint8_t* dst, int n) {
-#ifdef QUILLO_PIXEL_ROWS_SSSE3
-  if (HasSsse3()) return SwapRedBlue24To32OpaqueSsse3(src, dst, n);
-#endif
-  SwapRedBlue24To32OpaquePlain(src, dst, n);
+  Chosen().swap24To32Opaque(src, dst, n);
 }
 
 namespace detail {
