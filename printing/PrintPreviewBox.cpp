@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kWidth = 130;
 constexpr int kHeight = 170;
+// The most preview pixels the picture is scaled into a copy for, in control areas.
+constexpr qint64 kMostScaledPixels = 4;
 
 }  // namespace
 
@@ -25,6 +27,7 @@ TPrintPreviewBox::TPrintPreviewBox(QWidget* parent) : QWidget(parent) {
 
 void TPrintPreviewBox::SetPicture(const QImage& picture) {
   picture_ = picture;
+  scaled_ = QImage();
   Refresh();
 }
 
@@ -106,13 +109,25 @@ void TPrintPreviewBox::Render() {
   const Rect& r = place_.rect;
   const QRect target(r.left, r.top, r.right - r.left, r.bottom - r.top);
   if (!picture_.isNull() && target.isValid()) {
-    // Only the visible part is sampled; the picture itself is never scaled into a copy.
+    painter.setClipRect(QRect(area_.left, area_.top, area_.width, area_.height));
     // Enlarged pixels stay sharp blocks, as they print; a reduced picture is smoothed.
     const bool reduced =
         target.width() < picture_.width() || target.height() < picture_.height();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, reduced);
-    painter.setClipRect(QRect(area_.left, area_.top, area_.width, area_.height));
-    painter.drawImage(target, picture_);
+    const Qt::TransformationMode mode = reduced ? Qt::SmoothTransformation : Qt::FastTransformation;
+    if (static_cast<qint64>(target.width()) * target.height() <=
+        kMostScaledPixels * static_cast<qint64>(width()) * height()) {
+      // A copy at the planned size, no larger than a few previews, makes a drag cheap.
+      if (scaled_.size() != target.size()) {
+        scaled_ = picture_.scaled(target.size(), Qt::IgnoreAspectRatio, mode)
+                      .convertToFormat(QImage::Format_RGB32);
+      }
+      painter.drawImage(target.topLeft(), scaled_);
+    } else {
+      // Planned far larger than the preview: only the visible part is sampled, through a
+      // transform; the picture is never scaled into a copy of that size.
+      painter.setRenderHint(QPainter::SmoothPixmapTransform, reduced);
+      painter.drawImage(target, picture_);
+    }
     painter.setClipping(false);
   }
   const QColor margin = palette().color(QPalette::Window);

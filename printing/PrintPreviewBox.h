@@ -5,8 +5,9 @@
 // double-click centres it; after either the control tells its owner, which turns the new
 // place into millimetres.
 //
-// All places are control pixels. The picture is drawn through a transform, never copied at
-// preview size, so a large picture planned large costs no memory.
+// All places are control pixels. The picture is kept scaled to its planned size while that is
+// no larger than a few previews, so a drag repaints cheaply; planned larger, it is drawn through
+// a transform and never copied at that size.
 
 #include <QImage>
 #include <QWidget>
@@ -75,6 +76,7 @@ class TPrintPreviewBox : public QWidget {
   void Refresh();
 
   QImage picture_;
+  QImage scaled_;  // the picture at its planned size, while that is small
   QImage buffer_;  // the control's face, rendered on every change
   TPrintableArea area_;
   TImagePlace place_;

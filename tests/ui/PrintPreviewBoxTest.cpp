@@ -142,6 +142,10 @@ TEST_F(Preview, AnEnlargedPictureStaysSharp) {
   box.SetImagePlace(0, 0, 40, 20);
   EXPECT_EQ(At(4 + 19, 10), qRgb(0, 0, 0));
   EXPECT_EQ(At(4 + 20, 10), qRgb(255, 255, 255));
+  // Planned far larger than the preview: drawn through a transform, just as sharp.
+  box.SetImagePlace(-1990, 0, 4000, 100);
+  EXPECT_EQ(At(13, 10), qRgb(0, 0, 0));
+  EXPECT_EQ(At(14, 10), qRgb(255, 255, 255));
 }
 
 }  // namespace
