@@ -37,6 +37,7 @@ void TPaintForm::CreateMenu() {
   FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
   ExitMenu = FileMenu->addAction(QStringLiteral("&Exit"));
   connect(ExitMenu, &QAction::triggered, this, &QWidget::close);
+  EditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
 
   ViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
   ToolBarMenu = CheckItem(ViewMenu, QStringLiteral("Tool Ba&r"), true);
@@ -60,6 +61,8 @@ void TPaintForm::CreateMenu() {
   CopyMenu = new QAction(QStringLiteral("&Copy             Ctrl+C"), this);
   PasteMenu = new QAction(QStringLiteral("&Paste            Ctrl+V"), this);
   DeleteMenu = new QAction(QStringLiteral("&Delete               Del"), this);
+  ImageMenu = menuBar()->addMenu(QStringLiteral("&Image"));
+  CreateDocumentItems();
 
   // Ctrl+Page Up and Ctrl+Page Down zoom wherever the focus is.
   auto* zoomOut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);

@@ -11,6 +11,7 @@
 #include <exception>
 #include <string>
 
+#include "app/LongFileName.h"
 #include "app/Panel.h"
 #include "canvas/CanvasImage.h"
 #include "canvas/PointLine.h"
@@ -55,7 +56,8 @@ void SetPointLine(TPointLine* line, TPointLineOrientation orientation, int left,
 
 }  // namespace
 
-TPaintForm::TPaintForm(QWidget* parent) : QMainWindow(parent) {
+TPaintForm::TPaintForm(const QStringList& parameters, QWidget* parent)
+    : QMainWindow(parent), FParameters(parameters) {
   CreateControls();
   CreateMenu();
   // The design size: a client area of 577 x 430 below the menu bar.
@@ -187,6 +189,11 @@ void TPaintForm::FormCreate() {
     WatchClipboard();
     SetHandCursors();
 
+    // A path with blanks may arrive as several parameters.
+    if (!FParameters.isEmpty()) {
+      CanvasImage->OpenPicture(false, LongFileName(FParameters.join(u' ')), 1);
+    }
+
     FLastFocus = CanvasPanel;
     CanvasPanel->setFocus();
   } catch (const std::exception& error) {
@@ -202,7 +209,7 @@ void TPaintForm::ApplyBarSwitch(QAction* item, void (TPaintForm::*click)(), cons
 }
 
 void TPaintForm::FormCloseQuery(bool& canClose) {
-  canClose = true;
+  canClose = CanvasImage->QuerySave() != idCancel;
 }
 
 void TPaintForm::FormClose() {

@@ -38,8 +38,9 @@ inline constexpr char kTitleSuffix[] = " - Quillo Paint Aurelia";
 class TPaintForm : public QMainWindow {
  public:
   // Builds the window and runs FormCreate: the stored placement, canvas size and view
-  // switches are applied. The window is not shown yet.
-  explicit TPaintForm(QWidget* parent = nullptr);
+  // switches are applied, and the picture file named by the command-line `parameters` (joined
+  // with blanks) is opened. The window is not shown yet.
+  explicit TPaintForm(const QStringList& parameters = {}, QWidget* parent = nullptr);
   ~TPaintForm() override;
 
   // Controls, owned through Qt's parent chain.
@@ -57,7 +58,14 @@ class TPaintForm : public QMainWindow {
 
   // The main menu.
   QMenu* FileMenu = nullptr;
+  QAction* NewMenu = nullptr;
+  QAction* OpenMenu = nullptr;
+  QAction* SaveMenu = nullptr;
+  QAction* SaveAsMenu = nullptr;
   QAction* ExitMenu = nullptr;
+  QMenu* EditMenu = nullptr;
+  QMenu* ImageMenu = nullptr;
+  QAction* ClearMenu = nullptr;
   QMenu* ViewMenu = nullptr;
   QAction* ToolBarMenu = nullptr;
   QAction* ToolBoxMenu = nullptr;
@@ -98,6 +106,15 @@ class TPaintForm : public QMainWindow {
   void CanvasImageZoomSizeChange();
   void CanvasImagePainterChange();
 
+  // The commands of the File, Edit and Image menus (PaintDocuments.cpp), told apart by the
+  // item that sent them.
+  void FileMenuClick(QAction* sender);
+  void SaveMenuClick(QAction* sender);
+  void EditMenuClick(QAction* sender);
+  void ImageChangeMenuClick(QAction* sender);
+  // The editing keys, acting while the canvas panel or the scroll box has the focus.
+  void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+
   // Closing: whether the window may close, then the settings written.
   void FormCloseQuery(bool& canClose);
   void FormClose();
@@ -127,12 +144,14 @@ class TPaintForm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
   void CreateMenu();
+  void CreateDocumentItems();
   void ConnectCanvas();
   void AlignBars();
   void SetCanvasPanelWidth();
@@ -144,6 +163,7 @@ class TPaintForm : public QMainWindow {
   Rect CurrentBounds() const;
   QString DocumentName() const;
 
+  QStringList FParameters;  // the command line after the program's name
   bool FClipboardHasImage = false;
   std::vector<QPointer<QWidget>> FNumberFields;
   QMetaObject::Connection FCommandHook;

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("quillo-paint"));
 
-  quillo::TPaintForm form;
+  quillo::TPaintForm form(QApplication::arguments().mid(1));
   form.show();
   return QApplication::exec();
 }

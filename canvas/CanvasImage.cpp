@@ -2,6 +2,8 @@
 
 #include "canvas/CanvasImage.h"
 
+#include "pictures/PicsOpenDialog.h"
+
 namespace quillo {
 namespace {
 
@@ -56,6 +58,7 @@ TCanvasImage::TCanvasImage(QWidget* parent) : QWidget(parent) {
   ViewRect = {0, 0, kInitialWidth, kInitialHeight};
   Picture = Bitmap::Filled(kInitialWidth, kInitialHeight, clWhite);
   RegisterCanvasCursors();
+  RegisterPicsOpenDialog();
   SetCursor(PainterCursor(painter_));
 }
 

@@ -203,7 +203,25 @@ class TCanvasImage : public QWidget {
   // The ring slot the next snapshot goes to, 1 to 10.
   int UndoPos() const { return undoRing_.Pos(); }
 
-  // Document commands.
+  // Document commands (CanvasDocument.cpp). Answers are message-box answers: idYes (saved, or
+  // nothing to save), idNo, idCancel.
+
+  // A white picture of the given size named "Picture%d" with the next number, after QuerySave
+  // (Cancel stops). Sizes below 1 count as 1; a size beyond the bitmap limits is refused with a
+  // message and changes nothing.
+  void NewPicture(int width, int height);
+  // Replaces the document by a picture file, chosen in the picture open dialog or named, after
+  // QuerySave; shown at `zoom`. A file that cannot be read is reported and changes nothing.
+  void OpenPicture(bool showDialog, const QString& fileName, std::uint8_t zoom);
+  // Saves the document, under its own file when it has a bitmap or JPEG file and `askName` is
+  // false, else under the name chosen in the save dialog; then shows the file as written.
+  // idCancel when the user cancelled or the write failed (the failure is reported).
+  int SavePicture(bool askName);
+  // Asks whether to save unsaved changes: idNo without asking when there are none. Yes saves
+  // through the save dialog; a failed save asks again.
+  int QuerySave();
+  // Fills the picture white (whatever RColor is). Undoable.
+  void ClearPicture();
 
   // Gives the picture a new size: the old picture scaled into it (nearest neighbour) with
   // `stretch`, otherwise kept at the top-left with new area in RColor. Sizes below 1 count as
@@ -254,6 +272,23 @@ class TCanvasImage : public QWidget {
 
   // Undo (CanvasUndo.cpp).
   void SaveUndo();
+
+  // Documents (CanvasDocument.cpp) and bringing pictures in (CanvasLoad.cpp).
+  struct SaveResult {
+    int answer = 2;       // idYes, or idCancel (cancelled or failed)
+    bool failed = false;  // the write failed (and was reported)
+  };
+  SaveResult SaveDocument(bool askName);
+  bool OpenDocument(bool showDialog, const QString& fileName, std::uint8_t zoom);
+  // The picture folder remembered in the settings when it still exists, else the current one.
+  QString PictureFolder() const;
+  // Brings a picture file into FloatImage (drawn over RColor) and names the document after
+  // it: chosen in the picture open dialog or named by fileName. False, with the reason shown,
+  // when nothing was loaded; then nothing changed.
+  bool LoadIntoFloat(bool showDialog, const QString& fileName);
+  // FloatImage's picture becomes `picture` drawn over RColor. Throws when there is no memory
+  // for it; then FloatImage is unchanged.
+  void FillFloatImage(const Bitmap& picture);
 
   QString caption_;
   QString aplTitle_;

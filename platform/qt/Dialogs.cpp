@@ -4,12 +4,18 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "platform/Exception.h"
 #include "platform/qt/ApplicationTitle.h"
 
 namespace quillo {
 namespace {
 
 Dialogs* installed = nullptr;
+
+PictureDialogRunner& PictureRunner() {
+  static PictureDialogRunner runner;
+  return runner;
+}
 
 QMessageBox::Icon IconOf(MessageKind kind) {
   switch (kind) {
@@ -97,6 +103,7 @@ std::optional<FileDialogAnswer> RunFileDialog(QWidget* parent, const FileDialogR
     dialog.selectNameFilter(filters[index]);
   }
   if (!request.defaultExtension.isEmpty()) dialog.setDefaultSuffix(request.defaultExtension);
+  if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
@@ -121,6 +128,16 @@ std::optional<FileDialogAnswer> QtDialogs::OpenFileName(QWidget* parent,
 std::optional<FileDialogAnswer> QtDialogs::SaveFileName(QWidget* parent,
                                                         const FileDialogRequest& request) {
   return RunFileDialog(parent, request, QFileDialog::AcceptSave);
+}
+
+std::optional<PictureDialogAnswer> QtDialogs::OpenPicture(QWidget* parent,
+                                                          const PictureDialogRequest& request) {
+  if (!PictureRunner()) throw Exception("The picture open dialog is not available.");
+  return PictureRunner()(parent, request);
+}
+
+void RegisterPictureDialog(PictureDialogRunner runner) {
+  PictureRunner() = std::move(runner);
 }
 
 Dialogs& CurrentDialogs() {

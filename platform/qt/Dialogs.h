@@ -5,7 +5,11 @@
 // test ever waits on a modal window.
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <string>
+
+#include "platform/Bitmap.h"
 
 class QWidget;
 
@@ -32,16 +36,33 @@ struct FileDialogRequest {
   // Pairs of description and patterns separated by "|", patterns by ";":
   // "Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg; *.jpeg)|*.jpg; *.jpeg".
   QString filter;
-  int filterIndex = 1;  // 1 is the first pair
-  QString folder;       // where the dialog starts; empty: the current folder
-  QString fileName;     // proposed name, without or with a folder
+  int filterIndex = 1;       // 1 is the first pair
+  QString folder;            // where the dialog starts; empty: the current folder
+  QString fileName;          // proposed name, without or with a folder
   QString defaultExtension;  // without the dot; added to a typed name that has none
+  // Save dialogs: Qt asks before a chosen file is replaced. Off for callers that ask
+  // themselves.
+  bool confirmOverwrite = true;
 };
 
 struct FileDialogAnswer {
   QString fileName;  // full path
   int filterIndex = 1;
   friend bool operator==(const FileDialogAnswer&, const FileDialogAnswer&) = default;
+};
+
+// The picture open dialog: a file dialog that shows the selected picture beside the list and
+// hands the picture it loaded to the caller, so a file is read only once.
+struct PictureDialogRequest {
+  QString folder;  // where the dialog starts; empty: the current folder
+  // Settings key under which the dialog remembers the folder of a confirmed picture
+  // ("PicsDlgDir"); empty: nothing is remembered.
+  std::string regSection;
+};
+
+struct PictureDialogAnswer {
+  QString fileName;  // full path
+  Bitmap picture;    // as the file holds it (pf32bit when it has transparency)
 };
 
 class Dialogs {
@@ -55,7 +76,17 @@ class Dialogs {
                                                        const FileDialogRequest& request) = 0;
   virtual std::optional<FileDialogAnswer> SaveFileName(QWidget* parent,
                                                        const FileDialogRequest& request) = 0;
+  // The confirmed file and its picture, or nothing when the user cancelled. A file that cannot
+  // be read is never confirmed.
+  virtual std::optional<PictureDialogAnswer> OpenPicture(QWidget* parent,
+                                                         const PictureDialogRequest& request) = 0;
 };
+
+// The picture open dialog lives above this layer (it reads picture files); the layer that
+// builds it registers how it runs, and QtDialogs::OpenPicture runs that.
+using PictureDialogRunner = std::function<std::optional<PictureDialogAnswer>(
+    QWidget* parent, const PictureDialogRequest& request)>;
+void RegisterPictureDialog(PictureDialogRunner runner);
 
 // The dialogs shown with Qt's own widgets.
 class QtDialogs final : public Dialogs {
@@ -65,6 +96,9 @@ class QtDialogs final : public Dialogs {
                                                const FileDialogRequest& request) override;
   std::optional<FileDialogAnswer> SaveFileName(QWidget* parent,
                                                const FileDialogRequest& request) override;
+  // Throws Exception when no picture dialog was registered.
+  std::optional<PictureDialogAnswer> OpenPicture(QWidget* parent,
+                                                 const PictureDialogRequest& request) override;
 };
 
 // The process-wide instance: the one last installed, else a QtDialogs.

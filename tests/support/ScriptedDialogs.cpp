@@ -9,6 +9,8 @@ void ScriptedDialogs::Reset() {
   fileAnswers_.clear();
   messages_.clear();
   fileRequests_.clear();
+  pictureAnswers_.clear();
+  pictureRequests_.clear();
 }
 
 void ScriptedDialogs::ExpectAllAnswersUsed() const {
@@ -17,6 +19,11 @@ void ScriptedDialogs::ExpectAllAnswersUsed() const {
   }
   for (const auto& answer : fileAnswers_) {
     ADD_FAILURE() << "A file-dialog answer ("
+                  << (answer ? answer->fileName.toStdString() : std::string("cancel"))
+                  << ") was queued but no dialog asked.";
+  }
+  for (const auto& answer : pictureAnswers_) {
+    ADD_FAILURE() << "A picture-dialog answer ("
                   << (answer ? answer->fileName.toStdString() : std::string("cancel"))
                   << ") was queued but no dialog asked.";
   }
@@ -38,8 +45,7 @@ std::optional<FileDialogAnswer> ScriptedDialogs::NextFile(const char* kind,
                                                           const FileDialogRequest& request) {
   fileRequests_.push_back(request);
   if (fileAnswers_.empty()) {
-    ADD_FAILURE() << "Unexpected " << kind << " dialog \"" << request.title.toStdString()
-                  << "\"";
+    ADD_FAILURE() << "Unexpected " << kind << " dialog \"" << request.title.toStdString() << "\"";
     return std::nullopt;
   }
   std::optional<FileDialogAnswer> answer;
@@ -56,6 +62,18 @@ std::optional<FileDialogAnswer> ScriptedDialogs::OpenFileName(QWidget*,
 std::optional<FileDialogAnswer> ScriptedDialogs::SaveFileName(QWidget*,
                                                               const FileDialogRequest& request) {
   return NextFile("save", request);
+}
+
+std::optional<PictureDialogAnswer> ScriptedDialogs::OpenPicture(
+    QWidget*, const PictureDialogRequest& request) {
+  pictureRequests_.push_back(request);
+  if (pictureAnswers_.empty()) {
+    ADD_FAILURE() << "Unexpected picture open dialog";
+    return std::nullopt;
+  }
+  std::optional<PictureDialogAnswer> answer = std::move(pictureAnswers_.front());
+  pictureAnswers_.pop_front();
+  return answer;
 }
 
 ScriptedDialogs& Script() {

@@ -19,10 +19,15 @@ class ScriptedDialogs final : public Dialogs {
   void AnswerMessage(int answer) { messageAnswers_.push_back(answer); }
   // The choice in the next file dialog; std::nullopt cancels it.
   void AnswerFile(std::optional<FileDialogAnswer> answer) { fileAnswers_.push_back(answer); }
+  // The confirmed file and picture of the next picture open dialog; std::nullopt cancels it.
+  void AnswerPicture(std::optional<PictureDialogAnswer> answer) {
+    pictureAnswers_.push_back(std::move(answer));
+  }
 
   // Everything asked since the test began, oldest first.
   const std::vector<MessageRequest>& Messages() const { return messages_; }
   const std::vector<FileDialogRequest>& FileRequests() const { return fileRequests_; }
+  const std::vector<PictureDialogRequest>& PictureRequests() const { return pictureRequests_; }
 
   // Forgets the queued answers and what was asked.
   void Reset();
@@ -34,6 +39,8 @@ class ScriptedDialogs final : public Dialogs {
                                                const FileDialogRequest& request) override;
   std::optional<FileDialogAnswer> SaveFileName(QWidget* parent,
                                                const FileDialogRequest& request) override;
+  std::optional<PictureDialogAnswer> OpenPicture(QWidget* parent,
+                                                 const PictureDialogRequest& request) override;
 
  private:
   std::optional<FileDialogAnswer> NextFile(const char* kind, const FileDialogRequest& request);
@@ -42,6 +49,8 @@ class ScriptedDialogs final : public Dialogs {
   std::deque<std::optional<FileDialogAnswer>> fileAnswers_;
   std::vector<MessageRequest> messages_;
   std::vector<FileDialogRequest> fileRequests_;
+  std::deque<std::optional<PictureDialogAnswer>> pictureAnswers_;
+  std::vector<PictureDialogRequest> pictureRequests_;
 };
 
 // The instance the Qt test main installed.

@@ -139,6 +139,7 @@ TEST_F(PaintMainTest, ClosingWritesEverySetting) {
   form->ZoomTo(4);  // the stored size is the picture's, not the zoomed control's
   form->GridMenu->trigger();
   Settle();
+  test::Script().AnswerMessage(idNo);  // the resized picture is not saved
   ASSERT_TRUE(Close(*form));
 
   const std::map<std::string, std::string> expected = {

@@ -1,0 +1,100 @@
+// The main window's document and editing commands: the File items, the Edit items, Image ›
+// Clear, and the editing keys.
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "app/PaintMain.h"
+#include "app/Panel.h"
+#include "canvas/CanvasImage.h"
+
+namespace quillo {
+namespace {
+
+QAction* InsertItem(QMenu* menu, QAction* before, const QString& caption,
+                    const QKeySequence& shortcut = {}) {
+  auto* item = new QAction(caption, menu);
+  item->setShortcut(shortcut);
+  menu->insertAction(before, item);
+  return item;
+}
+
+}  // namespace
+
+void TPaintForm::CreateDocumentItems() {
+  NewMenu = InsertItem(FileMenu, ExitMenu, QStringLiteral("&New..."), Qt::CTRL | Qt::Key_N);
+  OpenMenu = InsertItem(FileMenu, ExitMenu, QStringLiteral("&Open..."), Qt::CTRL | Qt::Key_O);
+  SaveMenu = InsertItem(FileMenu, ExitMenu, QStringLiteral("&Save"), Qt::CTRL | Qt::Key_S);
+  SaveAsMenu = InsertItem(FileMenu, ExitMenu, QStringLiteral("Save &As..."));
+  FileMenu->insertSeparator(ExitMenu);
+  for (QAction* item : {NewMenu, OpenMenu}) {
+    connect(item, &QAction::triggered, this, [this, item] { FileMenuClick(item); });
+  }
+  for (QAction* item : {SaveMenu, SaveAsMenu}) {
+    connect(item, &QAction::triggered, this, [this, item] { SaveMenuClick(item); });
+  }
+
+  EditMenu->addAction(UndoMenu);
+  connect(UndoMenu, &QAction::triggered, this, [this] { EditMenuClick(UndoMenu); });
+
+  ClearMenu = ImageMenu->addAction(QStringLiteral("&Clear"));
+  ClearMenu->setShortcut(Qt::CTRL | Qt::ALT | Qt::Key_N);
+  connect(ClearMenu, &QAction::triggered, this, [this] { ImageChangeMenuClick(ClearMenu); });
+}
+
+void TPaintForm::FileMenuClick(QAction* sender) {
+  if (sender == NewMenu) {
+    // The size of the current picture, until the new-canvas dialog asks for one.
+    const int zoom = CanvasImage->ZoomSize();
+    CanvasImage->NewPicture(CanvasImage->width() / zoom, CanvasImage->height() / zoom);
+  } else if (sender == OpenMenu) {
+    CanvasImage->OpenPicture(true, QString(), 1);
+  } else if (sender == ExitMenu) {
+    close();
+  }
+}
+
+// Saving shows the file again as written, which scrolls to the top-left; the view is kept.
+void TPaintForm::SaveMenuClick(QAction* sender) {
+  QScrollBar* horizontal = ScrollBox->horizontalScrollBar();
+  QScrollBar* vertical = ScrollBox->verticalScrollBar();
+  const int left = horizontal->value();
+  const int top = vertical->value();
+  CanvasImage->SavePicture(sender == SaveAsMenu);
+  horizontal->setValue(left);
+  vertical->setValue(top);
+}
+
+void TPaintForm::EditMenuClick(QAction* sender) {
+  if (sender == UndoMenu) CanvasImage->Undo();
+}
+
+void TPaintForm::ImageChangeMenuClick(QAction* sender) {
+  if (sender == ClearMenu) CanvasImage->ClearPicture();
+}
+
+void TPaintForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+  QWidget* focus = focusWidget();
+  if (focus != CanvasPanel && focus != ScrollBox) return;
+  const Qt::KeyboardModifiers held =
+      shift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (held == Qt::ControlModifier) {
+    switch (key) {
+      case Qt::Key_Z:
+        EditMenuClick(UndoMenu);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// The window sees the keys that the canvas panel and the scroll box leave.
+void TPaintForm::keyPressEvent(QKeyEvent* event) {
+  FormKeyDown(event->key(), event->modifiers());
+  QMainWindow::keyPressEvent(event);
+}
+
+}  // namespace quillo

@@ -1,0 +1,78 @@
+// Bringing a picture file into the canvas: through the picture open dialog or by name, into
+// the float image, from where Open makes it the document.
+
+#include <QFileInfo>
+#include <exception>
+#include <new>
+
+#include "canvas/CanvasImage.h"
+#include "imaging/DrawOverColor.h"
+#include "pictures/PicsOpenDialog.h"
+#include "platform/Registry.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/FilePath.h"
+#include "platform/qt/HourglassCursor.h"
+
+namespace quillo {
+namespace {
+
+QString MemoryErrorText(const QString& fileName) {
+  return QStringLiteral("\"%1\" cannot be opened: there is not enough memory for the picture.")
+      .arg(fileName);
+}
+
+}  // namespace
+
+void TCanvasImage::FillFloatImage(const Bitmap& picture) {
+  // Transparent parts (icons, PNG files) take the background colour.
+  FloatImage.Picture = DrawOverColor(picture, rColor_);
+}
+
+bool TCanvasImage::LoadIntoFloat(bool showDialog, const QString& fileName) {
+  QString file;
+  Bitmap picture;
+  if (showDialog) {
+    std::optional<PictureDialogAnswer> chosen;
+    try {
+      chosen = CurrentDialogs().OpenPicture(this, {PictureFolder(), RegPath});
+    } catch (const std::exception& error) {
+      ShowError(this, QString::fromUtf8(error.what()));
+      return false;
+    }
+    if (!chosen) return false;
+    Paint();  // the dialog's area is drawn again at once
+    file = chosen->fileName;
+    picture = std::move(chosen->picture);
+  } else {
+    file = QFileInfo(fileName).absoluteFilePath();
+    HourglassCursor hourglass;
+    const QString error = LoadPictureForUser(file, picture);
+    if (!error.isEmpty()) {
+      ShowError(this, error);
+      return false;
+    }
+  }
+  try {
+    HourglassCursor hourglass;
+    FillFloatImage(picture);
+  } catch (const std::bad_alloc&) {
+    ShowError(this, MemoryErrorText(file));
+    return false;
+  }
+  caption_ = file;
+  FileExt = FileExtension(file);
+  if (!showDialog) {
+    // A file opened by name is remembered like one chosen in the dialog.
+    const QString folder = QFileInfo(file).absolutePath();
+    try {
+      WriteRegString(
+          RegPath, "PicsDlgDir",
+          QFile::encodeName(folder.endsWith(u'/') ? folder : folder + u'/').toStdString());
+    } catch (const std::exception& error) {
+      ShowError(this, QString::fromUtf8(error.what()));
+    }
+  }
+  return true;
+}
+
+}  // namespace quillo

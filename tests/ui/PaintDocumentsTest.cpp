@@ -1,0 +1,123 @@
+// The main window's document commands: the command line, the File and Edit items, the editing
+// keys and the save prompt on closing.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <memory>
+
+#include "app/PaintMain.h"
+#include "app/Panel.h"
+#include "canvas/CanvasImage.h"
+#include "pictures/BmpWrite.h"
+#include "platform/qt/Dialogs.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+
+namespace quillo {
+namespace {
+
+using test::Script;
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+class PaintDocuments : public testing::Test {
+ protected:
+  std::unique_ptr<TPaintForm> Start(const QStringList& parameters = {}) {
+    auto form = std::make_unique<TPaintForm>(parameters);
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    Settle();
+    return form;
+  }
+  static void Draw(TPaintForm& form) {
+    form.CanvasImage->MouseDown(TMouseButton::mbLeft, 0, 5, 5);
+    form.CanvasImage->MouseUp(TMouseButton::mbLeft, 0, 5, 5);
+  }
+
+  test::ScopedSettings settings_;
+  test::TempDir dir_;
+};
+
+TEST_F(PaintDocuments, TheCommandLineNamesOneFileWhosePartsAreJoinedWithBlanks) {
+  WriteBmpFile(dir_ / "my photo.bmp", Bitmap::Filled(40, 30, clBlack));
+  auto form = Start({QString::fromStdString((dir_ / "my").string()), QStringLiteral("photo.bmp")});
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("my photo.bmp [40, 30] - Quillo Paint Aurelia"));
+  EXPECT_EQ(form->CanvasImage->Picture.Pixel(0, 0), clBlack);
+}
+
+TEST_F(PaintDocuments, AnUnreadableCommandLineFileIsReportedAndTheBlankCanvasStays) {
+  Script().AnswerMessage(idOk);
+  auto form = Start({QString::fromStdString((dir_ / "none.bmp").string())});
+  ASSERT_EQ(Script().Messages().size(), 1u);
+  EXPECT_TRUE(Script().Messages()[0].text.contains(QStringLiteral("none.bmp")));
+  EXPECT_EQ(form->CanvasImage->Caption(), QStringLiteral("Picture1"));
+}
+
+TEST_F(PaintDocuments, ClosingAsksToSaveAndCancelKeepsTheWindowOpen) {
+  auto form = Start();
+  Draw(*form);
+  Script().AnswerMessage(idCancel);
+  EXPECT_FALSE(form->close());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(Script().Messages().back().text, QStringLiteral("Picture1 を保存しますか？"));
+
+  Script().AnswerMessage(idNo);
+  EXPECT_TRUE(form->close());
+}
+
+TEST_F(PaintDocuments, TheFileItemsReachTheCanvas) {
+  auto form = Start();
+  form->NewMenu->trigger();  // the size of the current picture
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Picture2 [300, 250] - Quillo Paint Aurelia"));
+
+  Script().AnswerPicture(
+      PictureDialogAnswer{QString::fromStdString((dir_ / "p.bmp").string()), Bitmap(8, 6)});
+  form->OpenMenu->trigger();
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("p.bmp [8, 6] - Quillo Paint Aurelia"));
+
+  form->ClearMenu->trigger();
+  EXPECT_EQ(form->CanvasImage->Picture, Bitmap::Filled(8, 6, clWhite));
+  Script().AnswerFile(FileDialogAnswer{QString::fromStdString((dir_ / "q.bmp").string()), 4});
+  form->SaveMenu->trigger();  // p.bmp was never written: Save asks for a name
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("q.bmp [8, 6] - Quillo Paint Aurelia"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "q.bmp"));
+}
+
+TEST_F(PaintDocuments, EditingKeysActWhileTheCanvasHasTheFocus) {
+  auto form = Start();
+  auto* field = new QLineEdit(form->ToolPanel);
+  field->show();
+  TCanvasImage& canvas = *form->CanvasImage;
+
+  struct Case {
+    const char* name;
+    QWidget* focus;
+    Qt::KeyboardModifiers shift;
+    bool undoes;
+  } cases[] = {
+      {"canvas panel, Ctrl", form->CanvasPanel, Qt::ControlModifier, true},
+      {"scroll box, Ctrl", form->ScrollBox, Qt::ControlModifier, true},
+      {"canvas panel, Ctrl+Shift", form->CanvasPanel, Qt::ControlModifier | Qt::ShiftModifier,
+       false},
+      {"another field", field, Qt::ControlModifier, false},
+  };
+  for (const Case& c : cases) {
+    Draw(*form);
+    const int before = canvas.UndoCount;
+    c.focus->setFocus();
+    Settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, c.shift);
+    EXPECT_EQ(canvas.UndoCount, c.undoes ? before - 1 : before) << c.name;
+  }
+  Script().AnswerMessage(idNo);
+  form->close();
+}
+
+}  // namespace
+}  // namespace quillo
