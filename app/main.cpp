@@ -4,12 +4,14 @@
 
 #include "app/PaintMain.h"
 #include "platform/qt/FontAliases.h"
+#include "platform/qt/InstalledFaces.h"
 
 int main(int argc, char** argv) {
   // Before the application exists, so Qt's font database sees the interface faces' aliases.
   quillo::LoadFontAliases();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("quillo-paint"));
+  quillo::InstallQtFontFaces();
 
   quillo::TPaintForm form(QApplication::arguments().mid(1));
   form.show();

@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include "platform/qt/FontAliases.h"
+#include "platform/qt/InstalledFaces.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   quillo::LoadFontAliases();
   QApplication app(argc, argv);
   quillo::InstallDialogs(&quillo::test::Script());
+  quillo::InstallQtFontFaces();
 
   // gtest owns its listeners.
   testing::UnitTest::GetInstance()->listeners().Append(new DialogScriptListener);

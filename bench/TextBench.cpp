@@ -1,0 +1,72 @@
+// The text tool's files, each against a baseline measured in the same run:
+// - reading a font list of 5,000 names against 5,000 installed faces, against splitting the
+//   same file into lines (goal: within 3x);
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/FontInf.h"
+
+namespace quillo {
+namespace {
+
+constexpr int kFaces = 5000;
+
+// Face names as the desktop reports them: mixed case, 10 to 30 characters, a few Japanese.
+std::vector<std::string> FaceNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < kFaces; ++i) {
+    std::string name = (i % 7 == 0) ? "ＩＰＡ Face " : "Typeface Family ";
+    name += std::to_string(i * 7919 % 100000);
+    if (i % 3 == 0) name += " Condensed";
+    names.push_back(name);
+  }
+  return names;
+}
+
+// A font list that puts every face into one of the groups 1 to 4, written as the program
+// writes it.
+std::string FontList(const FaceSet& faces) {
+  FontGroups groups;
+  for (std::size_t i = 0; i < faces.Names().size(); ++i) {
+    groups[1 + i % 4].Add(faces.Names()[i]);
+  }
+  return FontFileBytes(groups);
+}
+
+void BM_SplitFontListIntoLines(benchmark::State& state) {
+  const FaceSet faces(FaceNames());
+  const std::string file = FontList(faces);
+  for (auto _ : state) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < file.size()) {
+      std::size_t end = file.find('\n', pos);
+      if (end == std::string::npos) end = file.size();
+      std::size_t length = end - pos;
+      if (length > 0 && file[end - 1] == '\r') --length;
+      lines.emplace_back(file, pos, length);
+      pos = end + 1;
+    }
+    benchmark::DoNotOptimize(lines.data());
+  }
+  state.SetBytesProcessed(state.iterations() * std::int64_t(file.size()));
+}
+BENCHMARK(BM_SplitFontListIntoLines);
+
+void BM_LoadFontFile(benchmark::State& state) {
+  const FaceSet faces(FaceNames());
+  const std::string file = FontList(faces);
+  for (auto _ : state) {
+    FontGroups groups = LoadFontFile(file, faces);
+    benchmark::DoNotOptimize(groups[1].Names().data());
+  }
+  state.SetBytesProcessed(state.iterations() * std::int64_t(file.size()));
+}
+BENCHMARK(BM_LoadFontFile);
+
+}  // namespace
+}  // namespace quillo
