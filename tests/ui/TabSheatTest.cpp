@@ -96,6 +96,8 @@ TEST(TabSheat, TabCursorOverOtherTabsOnly) {
   Panel panel;
   panel.sheet.SetTabPosition(TTabPosition::tpRight);
   panel.sheet.SetTabCursor(1);
+  panel.sheet.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel.sheet));
   QTest::mouseMove(&panel.sheet, QPoint(214, 50));  // tab 1
   EXPECT_EQ(ControlCursor(panel.sheet), 1);
   QTest::mouseMove(&panel.sheet, QPoint(214, 20));  // tab 0, current
