@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/PaintMain.h"
+#include "pictures/metafile/MetafileRead.h"
 #include "platform/qt/FontAliases.h"
 #include "platform/qt/InstalledFaces.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("quillo-paint"));
   quillo::InstallQtFontFaces();
+  quillo::RegisterMetafileReader();
 
   quillo::TPaintForm form(QApplication::arguments().mid(1));
   form.show();

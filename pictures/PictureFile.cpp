@@ -99,6 +99,8 @@ bool LoadPictureFile(const fs::path& fileName, Bitmap& picture, const LoadProgre
       return true;
     } catch (const UnsupportedPicture&) {
       throw;
+    } catch (const DamagedPicture&) {
+      throw;
     } catch (const std::exception&) {
       // Whatever the extension promised, the file may still be a GIF file.
     }

@@ -39,6 +39,14 @@ class UnsupportedPicture : public Exception {
   using Exception::Exception;
 };
 
+// Thrown by a reader that recognised its format in the file but cannot show it (cut short
+// before any picture, an absurd size). LoadPictureFile passes it on instead of trying the GIF
+// reader, so the user learns what is wrong with the file.
+class DamagedPicture : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // Called while a GIF file is decoded, after each row: rows done so far and the row count.
 using LoadProgress = std::function<void(int rowsDone, int rowCount)>;
 

@@ -51,7 +51,7 @@ constexpr std::string_view kHelp =
     "      Fills the area of one colour around pixel (X, Y) with the colour, like the paint\n"
     "      bucket, and saves as a 24-bit bitmap or JPEG.\n"
     "\n"
-    "Readable files: Windows bitmap, JPEG, GIF, icon, PNG.\n"
+    "Readable files: Windows bitmap, JPEG, GIF, icon, PNG, Windows metafile (.wmf, .emf).\n"
     "Exit status: 0 success, 1 a file could not be read or written (the reason on standard\n"
     "error), 2 bad arguments.\n";
 

@@ -1,0 +1,24 @@
+#pragma once
+// The fonts a Gdi has made for the LOGFONTs it drew with, kept while it plays.
+
+#include <QFont>
+#include <QString>
+#include <map>
+#include <tuple>
+
+#include "pictures/metafile/Gdi.h"
+
+namespace quillo::metafile {
+
+struct PixelFont {
+  QFont font;
+  double ascent = 0;
+  double descent = 0;
+};
+
+struct Gdi::FontCache {
+  using Key = std::tuple<QString, int, int, int, bool, bool, bool, int, int>;
+  std::map<Key, PixelFont> fonts;
+};
+
+}  // namespace quillo::metafile
