@@ -54,7 +54,10 @@ struct TextDecoder::Converter {
   Converter& operator=(const Converter&) = delete;
 
   QString Convert(std::span<const std::uint8_t> in) {
-    if (cd == reinterpret_cast<iconv_t>(-1)) return QString::fromLatin1(reinterpret_cast<const char*>(in.data()), in.size());
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+      return QString::fromLatin1(reinterpret_cast<const char*>(in.data()),
+                                 static_cast<qsizetype>(in.size()));
+    }
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char16_t out[8];
     char* inPtr = const_cast<char*>(reinterpret_cast<const char*>(in.data()));
@@ -86,14 +89,13 @@ std::vector<TextChar> TextDecoder::Decode(std::span<const std::uint8_t> bytes, i
   std::vector<TextChar> chars;
   chars.reserve(bytes.size());
   const char* codePage = CodePageOfCharset(charset);
-  const bool singleByteLatin = std::string_view(codePage) == "CP1252";
   Converter* converter = nullptr;
   for (std::size_t i = 0; i < bytes.size();) {
     const std::size_t length = IsLeadByte(charset, bytes[i]) && i + 1 < bytes.size() ? 2 : 1;
     if (length == 1 && bytes[i] < 0x80 && charset != 77) {
       chars.push_back({QString(QChar(bytes[i])), 1});  // ASCII is the same in every code page
-    } else if (singleByteLatin && charset == 2) {
-      chars.push_back({QString(QChar(bytes[i])), 1});  // symbol fonts: the byte is the glyph
+    } else if (charset == 2) {
+      chars.push_back({QString(QChar(bytes[i])), 1});  // SYMBOL_CHARSET: the byte is the glyph
     } else {
       if (converter == nullptr) converter = &ConverterFor(codePage);
       chars.push_back({converter->Convert(bytes.subspan(i, length)), static_cast<int>(length)});

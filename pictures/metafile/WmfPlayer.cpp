@@ -219,8 +219,7 @@ class WmfPlayer {
     const std::size_t words = r.Size() / 2;
     const bool hasBitmap = words != std::size_t(function >> 8) + 3;
     const std::uint32_t rop = r.U32(6);
-    const bool stretch = (function & 0xFF) == (U_WMR_DIBSTRETCHBLT & 0xFF) ||
-                         function == 0x0B41;
+    const bool stretch = function == 0x0B41;  // DIBSTRETCHBLT; 0x0940 is DIBBITBLT
     std::size_t at = 10;
     QRectF src;
     if (stretch) {
@@ -374,9 +373,6 @@ class WmfPlayer {
         break;
       case 0x012E: gdi_.SetTextAlign(r.U16(6)); break;
       case 0x0035: gdi_.RealizePalette(); break;
-      case 0x0037: case 0x0436: {  // SETPALENTRIES, ANIMATEPALETTE: the selected palette
-        break;
-      }
       case 0x00F7: {
         const std::uint64_t count = r.U16(8);
         if (!r.Fits(10, count, 4)) throw BadRecord{};
@@ -424,8 +420,6 @@ class WmfPlayer {
       case 0x01F9: {  // CREATEPATTERNBRUSH: a Bitmap16 header, 18 unused bytes, the bits
         LogBrush brush;
         brush.style = 3;
-        RecordReader bits(r.Rest(6));
-        (void)bits;
         const QImage pattern = Bitmap16Split(r);
         if (!pattern.isNull()) brush.pattern = std::make_shared<const QImage>(pattern);
         Create(brush);
