@@ -69,6 +69,8 @@ void TPaintForm::CreateMenu() {
   connect(zoomOut, &QShortcut::activated, this, [this] { ZoomKey(1); });
   auto* zoomIn = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
   connect(zoomIn, &QShortcut::activated, this, [this] { ZoomKey(4); });
+
+  CreateTemporaryMenu();
 }
 
 void TPaintForm::GridMenuClick() {
@@ -100,6 +102,7 @@ void TPaintForm::CanvasImagePainterChange() {
       tool >= TPainterType::ptPen) {
     CanvasImage->LastPainter = tool;
   }
+  SyncToolsMenu();
 }
 
 void TPaintForm::UpdateCommands() {

@@ -78,6 +78,7 @@ class TPaintForm : public QMainWindow {
   QAction* CopyMenu = nullptr;
   QAction* PasteMenu = nullptr;
   QAction* DeleteMenu = nullptr;
+  QMenu* ToolsMenu = nullptr;  // temporary, until the tool box exists
 
   int FFontSize = 0;              // the text tool's size in points
   int FPenSize = 1;               // the drawing tools' width, not stored
@@ -136,6 +137,12 @@ class TPaintForm : public QMainWindow {
   // Makes RememberFocus the focus handler of `field` and lets CanvasPanelEnter treat it as a
   // number field.
   void WatchNumberField(QWidget* field);
+
+  // Temporary, until the tool box and the full menu exist: Edit with Undo (also Ctrl+Z), and
+  // Tools with the tools, pen widths, marker, outline only and eraser sizes (TemporaryMenu.cpp).
+  void CreateTemporaryMenu();
+  // Checks the Tools item of the canvas's tool.
+  void SyncToolsMenu();
 
   // Sets the zoom and keeps the same picture point at the top-left of the view.
   void ZoomTo(int zoom);

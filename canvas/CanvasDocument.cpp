@@ -212,6 +212,7 @@ void TCanvasImage::ResizeCanvas(int width, int height, bool stretch) {
   Bitmap::CheckSize(width, height);
   DropSelection();
   if (width == Picture.Width() && height == Picture.Height()) return;
+  EndGesture();
   HourglassCursor hourglass;
   // Allocated first: without the memory for it, nothing has changed yet.
   Bitmap resized(width, height);

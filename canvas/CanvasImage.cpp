@@ -87,6 +87,7 @@ void TCanvasImage::SetZoomSize(std::uint8_t zoom) {
 }
 
 void TCanvasImage::SetPainter(TPainterType tool) {
+  EndGesture();
   DropSelection();
   const TPainterType old = painter_;
   if (old == TPainterType::ptChar && tool != TPainterType::ptChar) ShowMarkers(false);

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include <QImage>
@@ -198,7 +199,8 @@ class TCanvasImage : public QWidget {
 
   // Undo: the last ten states of the picture.
 
-  // Restores the picture before the last snapshot (its size too). Does not touch Saved.
+  // Ends a gesture in progress, then restores the picture before the last snapshot (its size
+  // too). Does not touch Saved.
   void Undo();
   // The ring slot the next snapshot goes to, 1 to 10.
   int UndoPos() const { return undoRing_.Pos(); }
@@ -265,12 +267,24 @@ class TCanvasImage : public QWidget {
   void ToolMove(Point p);
   void ToolRelease(Point p);
   Point ToPicture(int x, int y) const;
+  // The colour of a button: LColor for the left one, RColor for the right one.
+  TColor ButtonColor(TMouseButton button) const;
+  // Ends the gesture in progress without its release step.
+  void EndGesture();
+  // A drawing step failed (no memory): the gesture ends and the user is told.
+  void GestureFailed(const std::exception& error);
 
   // Pen (PenTool.cpp).
   void PenPress(Point p);
   void PenMove(Point p);
 
+  // Line, rectangle, ellipse and rounded rectangle (ShapeTools.cpp).
+  void LineMove(Point p);
+  void FigureMove(Point p);
+
   // Undo (CanvasUndo.cpp).
+  // Records the picture as the newest state of the history; the picture now counts as
+  // changed. Without memory for the copy the history is emptied and the caller goes on.
   void SaveUndo();
 
   // Documents (CanvasDocument.cpp) and bringing pictures in (CanvasLoad.cpp).

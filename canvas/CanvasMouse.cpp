@@ -2,8 +2,10 @@
 // Each tool adds its own steps through the dispatchers at the end of this file.
 
 #include <QMouseEvent>
+#include <new>
 
 #include "canvas/CanvasImage.h"
+#include "platform/qt/Dialogs.h"
 
 namespace quillo {
 namespace {
@@ -20,14 +22,37 @@ bool DragsFromPress(TPainterType tool) {
          (tool >= ptPen && tool <= ptRoundRect);
 }
 
+// Tools whose moves start again from the picture as it was at the press. The others draw
+// straight on (pen, spray, eraser) or only read (picker), so they spare the copy.
+bool RestoresFromBackup(TPainterType tool) {
+  return tool == ptFreeSel || tool == ptSelect || (tool >= ptLine && tool <= ptRoundRect);
+}
+
+QString FailureText(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error)) {
+    return QStringLiteral("メモリが足りないため、描けませんでした。");
+  }
+  return QString::fromUtf8(error.what());
+}
+
 }  // namespace
 
 Point TCanvasImage::ToPicture(int x, int y) const {
   return {x / zoomSize_, y / zoomSize_};
 }
 
+TColor TCanvasImage::ButtonColor(TMouseButton button) const {
+  return button == TMouseButton::mbLeft ? lColor_ : rColor_;
+}
+
 void TCanvasImage::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == TMouseButton::mbMiddle) return;
+  if (Dragging) {
+    // Another button during a gesture would take a snapshot of its half-drawn preview.
+    if (button != DragButton) return;
+    // The same button again: its release never arrived (another window took the mouse).
+    EndGesture();
+  }
   // Qt keeps sending the mouse to this control until the last button is released.
   const Point p = ToPicture(x, y);
   LastPt = p;
@@ -40,12 +65,11 @@ void TCanvasImage::MouseDown(TMouseButton button, TShiftState shift, int x, int 
     ShowMarkers(false);
   }
   DragButton = button;
-  const TColor color = button == TMouseButton::mbLeft ? lColor_ : rColor_;
   if (TakesSnapshotOnPress(painter_)) SaveUndo();
-  ToolsForPress(color);
+  ToolsForPress(ButtonColor(button));
   ToolPress(p);
   if (DragsFromPress(painter_)) {
-    if (SelectState == 0) Backup = Picture;
+    if (SelectState == 0 && RestoresFromBackup(painter_)) Backup = Picture;
     Dragging = true;
     MouseMove(shift, x, y);
   }
@@ -69,29 +93,51 @@ void TCanvasImage::MouseMove(TShiftState shift, int x, int y) {
 void TCanvasImage::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == TMouseButton::mbMiddle) return;
   if (Dragging) {
+    if (button != DragButton) return;  // pressed during the gesture, and ignored then too
     Dragging = false;
     ToolRelease(ToPicture(x, y));
   }
   if (OnMouseUp) OnMouseUp(button, shift, x, y);
 }
 
+void TCanvasImage::EndGesture() {
+  Dragging = false;
+}
+
+void TCanvasImage::GestureFailed(const std::exception& error) {
+  EndGesture();
+  ShowError(this, FailureText(error));
+}
+
 void TCanvasImage::mousePressEvent(QMouseEvent* event) {
   const std::optional<TMouseButton> button = EventButton(*event);
   if (!button) return;
   const QPoint p = EventPoint(*event);
-  MouseDown(*button, EventShift(*event), p.x(), p.y());
+  try {
+    MouseDown(*button, EventShift(*event), p.x(), p.y());
+  } catch (const std::exception& error) {
+    GestureFailed(error);
+  }
 }
 
 void TCanvasImage::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = EventPoint(*event);
-  MouseMove(EventShift(*event), p.x(), p.y());
+  try {
+    MouseMove(EventShift(*event), p.x(), p.y());
+  } catch (const std::exception& error) {
+    GestureFailed(error);
+  }
 }
 
 void TCanvasImage::mouseReleaseEvent(QMouseEvent* event) {
   const std::optional<TMouseButton> button = EventButton(*event);
   if (!button) return;
   const QPoint p = EventPoint(*event);
-  MouseUp(*button, EventShift(*event), p.x(), p.y());
+  try {
+    MouseUp(*button, EventShift(*event), p.x(), p.y());
+  } catch (const std::exception& error) {
+    GestureFailed(error);
+  }
 }
 
 // Pen and brush for the gesture, by tool; c is the colour of the pressed button.
@@ -144,6 +190,14 @@ void TCanvasImage::ToolMove(Point p) {
   switch (painter_) {
     case ptPen:
       PenMove(p);
+      break;
+    case ptLine:
+      LineMove(p);
+      break;
+    case ptSquare:
+    case ptCircle:
+    case ptRoundRect:
+      FigureMove(p);
       break;
     default:
       break;

@@ -2,18 +2,28 @@
 // picture counts as changed.
 
 #include <algorithm>
+#include <new>
 
 #include "canvas/CanvasImage.h"
 
 namespace quillo {
 
 void TCanvasImage::SaveUndo() {
-  if (UndoCount < UndoRing::kSlots) ++UndoCount;
-  undoRing_.Push(Picture);
   Saved = false;
+  try {
+    undoRing_.Push(Picture);
+  } catch (const std::bad_alloc&) {
+    // A history with a gap would restore the wrong states, so it is given up whole, and its
+    // memory with it; the step that asked for the snapshot still happens.
+    undoRing_.Clear();
+    UndoCount = 0;
+    return;
+  }
+  if (UndoCount < UndoRing::kSlots) ++UndoCount;
 }
 
 void TCanvasImage::Undo() {
+  EndGesture();
   DropSelection();
   // UndoCount is public; a value the ring cannot back is treated as what the ring holds.
   UndoCount = std::clamp(UndoCount, 0, UndoRing::kSlots);

@@ -15,4 +15,10 @@ const Bitmap* UndoRing::Pop() {
   return &slots_[pos_ - 1];
 }
 
+void UndoRing::Clear() {
+  for (Bitmap& slot : slots_) slot = Bitmap();
+  written_.fill(false);
+  pos_ = 1;
+}
+
 }  // namespace quillo

@@ -17,10 +17,14 @@ class UndoRing {
   // The slot the next snapshot goes to, 1 to kSlots.
   int Pos() const { return pos_; }
 
+  // Copies the picture into the slot at Pos() and moves on. When the copy cannot be made
+  // (std::bad_alloc) it throws and the ring is as it was.
   void Push(const Bitmap& picture);
   // The snapshot before Pos(), which becomes the new Pos(); null (and Pos() unchanged) when
   // that slot was never written.
   const Bitmap* Pop();
+  // Forgets every snapshot and gives their memory back; Pos() starts again at 1.
+  void Clear();
 
  private:
   std::array<Bitmap, kSlots> slots_;

@@ -2,9 +2,21 @@
 // Helpers for the canvas tests: a log of the canvas's notifications, and pictures as text.
 
 #include <map>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "canvas/CanvasImage.h"
+
+namespace quillo {
+
+// Bitmaps in test failures: their size, not their bytes.
+inline void PrintTo(const Bitmap& bitmap, std::ostream* out) {
+  *out << bitmap.Width() << " x " << bitmap.Height() << " pixels of " << bitmap.BitsPerPixel()
+       << " bits";
+}
+
+}  // namespace quillo
 
 namespace quillo::test {
 
@@ -48,6 +60,25 @@ class CanvasEvents {
   }
   std::map<std::string, int> counts_;
 };
+
+// A press at the first point, a move to each further one, the release at the last; control
+// pixels.
+inline void Stroke(TCanvasImage& canvas, const std::vector<Point>& points,
+                   TMouseButton button = TMouseButton::mbLeft) {
+  canvas.MouseDown(button, 0, points.front().x, points.front().y);
+  for (std::size_t i = 1; i < points.size(); ++i) canvas.MouseMove(0, points[i].x, points[i].y);
+  canvas.MouseUp(button, 0, points.back().x, points.back().y);
+}
+
+// A picture of stripes in four colours, so that a step that restores the wrong state shows.
+inline Bitmap StripedPicture(int width = 300, int height = 250) {
+  constexpr TColor kStripes[] = {0x2040C0, 0x80F020, 0x10A0A0, 0xC0C0C0};
+  Bitmap picture(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) picture.SetPixel(x, y, kStripes[(x / 7 + y / 5) % 4]);
+  }
+  return picture;
+}
 
 // The rows of `area` of a picture as text: '.' for white, '#' for black, '?' for others.
 inline std::string Rows(const Bitmap& picture, const Rect& area) {

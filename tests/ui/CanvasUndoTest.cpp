@@ -1,7 +1,11 @@
 // Undo and the resizing of the picture.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "canvas/CanvasImage.h"
@@ -11,7 +15,11 @@
 namespace quillo {
 namespace {
 
+using enum TPainterType;
 using test::CanvasEvents;
+using test::InkedPixels;
+using test::Stroke;
+using test::StripedPicture;
 
 void Click(TCanvasImage& canvas, int x, int y) {
   canvas.MouseDown(TMouseButton::mbLeft, 0, x, y);
@@ -62,6 +70,136 @@ TEST(CanvasUndo, ACountBeyondWhatTheRingHoldsIsHarmless) {
   canvas.Undo();  // nothing more was ever stored
   EXPECT_EQ(canvas.Picture, Bitmap::Filled(300, 250, clWhite));
   EXPECT_EQ(canvas.UndoCount, 0);
+}
+
+TEST(CanvasUndo, EveryToolsStepComesBackExactly) {
+  const struct {
+    TPainterType tool;
+    std::vector<Point> gesture;
+    int width;
+  } cases[] = {
+      {ptPen, {{10, 10}, {40, 30}, {80, 12}}, 1},
+      {ptPen, {{10, 10}, {40, 30}, {80, 12}}, 9},
+      {ptLine, {{10, 10}, {60, 80}, {120, 40}}, 4},
+      {ptSquare, {{10, 10}, {60, 80}, {120, 40}}, 2},
+      {ptCircle, {{120, 40}, {60, 80}, {10, 10}}, 1},
+      {ptRoundRect, {{10, 10}, {120, 90}}, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("tool " + std::to_string(static_cast<int>(c.tool)));
+    TCanvasImage canvas;
+    canvas.Picture = StripedPicture();
+    canvas.SetPainter(c.tool);
+    canvas.SetPenWidth(static_cast<std::uint8_t>(c.width));
+    const Bitmap before = canvas.Picture;
+    Stroke(canvas, c.gesture, TMouseButton::mbRight);
+    EXPECT_NE(canvas.Picture, before);
+    EXPECT_EQ(canvas.UndoCount, 1);
+    EXPECT_FALSE(canvas.Saved);
+    canvas.Undo();
+    EXPECT_EQ(canvas.Picture, before);
+    EXPECT_EQ(canvas.UndoCount, 0);
+  }
+}
+
+TEST(CanvasUndo, ALineClickIsAChangeThatUndoesToTheSamePicture) {
+  TCanvasImage canvas;
+  canvas.SetPainter(ptLine);
+  Stroke(canvas, {{30, 30}});
+  EXPECT_FALSE(canvas.Saved);
+  EXPECT_EQ(canvas.UndoCount, 1);
+  canvas.Undo();
+  EXPECT_EQ(canvas.Picture, Bitmap::Filled(300, 250, clWhite));
+  EXPECT_FALSE(canvas.Saved);
+}
+
+TEST(CanvasGesture, ASecondButtonDuringADragIsIgnored) {
+  TCanvasImage canvas;
+  canvas.SetPainter(ptLine);
+  canvas.MouseDown(TMouseButton::mbLeft, ssLeft, 10, 10);
+  canvas.MouseMove(ssLeft, 50, 50);
+  canvas.MouseDown(TMouseButton::mbRight, ssLeft | ssRight, 50, 50);
+  canvas.MouseMove(ssLeft | ssRight, 80, 20);
+  canvas.MouseUp(TMouseButton::mbRight, ssLeft, 80, 20);
+  canvas.MouseMove(ssLeft, 90, 20);  // the left drag goes on
+  canvas.MouseUp(TMouseButton::mbLeft, 0, 90, 20);
+
+  TCanvasImage reference;
+  reference.SetPainter(ptLine);
+  Stroke(reference, {{10, 10}, {90, 20}});
+  EXPECT_EQ(canvas.Picture, reference.Picture);  // no stray preview baked in
+  EXPECT_EQ(canvas.UndoCount, 1);
+}
+
+TEST(CanvasGesture, UndoOrAToolChangeEndsTheDrag) {
+  for (const bool undo : {true, false}) {
+    SCOPED_TRACE(undo ? "undo" : "tool change");
+    TCanvasImage canvas;
+    canvas.SetPainter(ptSquare);
+    Stroke(canvas, {{5, 5}, {20, 20}});
+    const Bitmap afterFirst = canvas.Picture;
+    canvas.MouseDown(TMouseButton::mbLeft, ssLeft, 100, 100);
+    canvas.MouseMove(ssLeft, 150, 150);
+    if (undo) {
+      canvas.Undo();
+    } else {
+      canvas.SetPainter(ptPen);
+    }
+    const Bitmap now = canvas.Picture;
+    canvas.MouseMove(ssLeft, 200, 180);
+    canvas.MouseUp(TMouseButton::mbLeft, 0, 200, 180);
+    EXPECT_EQ(canvas.Picture, now);  // neither the rectangle nor the pen went on
+    // Undo took back the half-drawn rectangle; a tool change leaves it as drawn.
+    EXPECT_EQ(now == afterFirst, undo);
+  }
+}
+
+// The address space, limited for the scope: allocations beyond `spare` more bytes fail.
+class AddressSpaceLimit {
+ public:
+  explicit AddressSpaceLimit(std::size_t spare) {
+    getrlimit(RLIMIT_AS, &old_);
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    rlimit limited = old_;
+    limited.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + spare;
+    active_ = setrlimit(RLIMIT_AS, &limited) == 0;
+  }
+  ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &old_); }
+  bool Active() const { return active_; }
+
+ private:
+  rlimit old_{};
+  bool active_ = false;
+};
+
+TEST(CanvasUndo, ASnapshotWithoutMemoryEmptiesTheHistoryAndTheStrokeGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator cannot run with a limited address space";
+#endif
+  TCanvasImage canvas;
+  canvas.OnPaint = [&canvas] { canvas.ViewRect = {0, 0, 100, 100}; };
+  canvas.Picture = Bitmap::Filled(3000, 3000, clWhite);  // 27 MB a snapshot
+  Stroke(canvas, {{1, 1}});
+  Stroke(canvas, {{2, 2}});
+  ASSERT_EQ(canvas.UndoCount, 2);
+  {
+    AddressSpaceLimit limit(8 << 20);
+    ASSERT_TRUE(limit.Active());
+    Stroke(canvas, {{3, 3}, {9, 3}});  // the third slot cannot be had
+  }
+  EXPECT_EQ(canvas.UndoCount, 0);
+  EXPECT_FALSE(canvas.Saved);
+  EXPECT_EQ(InkedPixels(canvas.Picture), 2 + 7);
+  const Bitmap drawn = canvas.Picture;
+  canvas.Undo();
+  EXPECT_EQ(canvas.Picture, drawn);  // nothing stale comes back
+
+  Stroke(canvas, {{4, 4}});  // the history starts again
+  EXPECT_EQ(canvas.UndoCount, 1);
+  canvas.Undo();
+  EXPECT_EQ(canvas.Picture, drawn);
 }
 
 TEST(ResizeCanvas, KeepsThePictureAtTheTopLeftAndFillsWithTheBackground) {

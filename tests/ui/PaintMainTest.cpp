@@ -454,5 +454,39 @@ TEST_F(PaintMainTest, ALeftDragOnTheCanvasDrawsInTheLeftColour) {
   EXPECT_TRUE(form->UndoMenu->isEnabled());
 }
 
+// Temporary, until the tool box exists.
+TEST_F(PaintMainTest, TheToolsMenuSetsToolAndOptionsAndCtrlZUndoes) {
+  auto form = Start();
+  TCanvasImage& canvas = *form->CanvasImage;
+  const auto item = [&](const QString& caption) -> QAction* {
+    for (QAction* a : form->ToolsMenu->actions()) {
+      if (a->text() == caption) return a;
+    }
+    ADD_FAILURE() << caption.toStdString();
+    return nullptr;
+  };
+  item(QStringLiteral("&Rectangle"))->trigger();
+  item(QStringLiteral("Width 1&0"))->trigger();
+  item(QStringLiteral("&Outline Only"))->trigger();
+  item(QStringLiteral("&Marker"))->trigger();
+  item(QStringLiteral("Eraser 1&6"))->trigger();
+  EXPECT_EQ(canvas.Painter(), TPainterType::ptSquare);
+  EXPECT_EQ(canvas.PenWidth(), 10);
+  EXPECT_EQ(canvas.FrameStyle(), BrushStyle::bsClear);
+  EXPECT_EQ(canvas.PenMode(), PenMode::pmMask);
+  EXPECT_EQ(canvas.EraseSize(), 16);
+
+  canvas.SetPainter(TPainterType::ptLine);  // the menu follows the canvas
+  EXPECT_TRUE(item(QStringLiteral("&Line"))->isChecked());
+  EXPECT_FALSE(item(QStringLiteral("&Rectangle"))->isChecked());
+
+  canvas.MouseDown(TMouseButton::mbLeft, 0, 10, 10);
+  canvas.MouseUp(TMouseButton::mbLeft, 0, 50, 10);
+  ASSERT_EQ(canvas.UndoCount, 1);
+  form->CanvasPanel->setFocus();
+  QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(canvas.UndoCount, 0);
+}
+
 }  // namespace
 }  // namespace quillo

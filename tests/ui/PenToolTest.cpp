@@ -15,15 +15,7 @@ namespace {
 using test::CanvasEvents;
 using test::InkedPixels;
 using test::Rows;
-
-// A press at the first point, a move to each further one, the release at the last; control
-// pixels.
-void Stroke(TCanvasImage& canvas, std::vector<QPoint> points,
-            TMouseButton button = TMouseButton::mbLeft) {
-  canvas.MouseDown(button, 0, points.front().x(), points.front().y());
-  for (std::size_t i = 1; i < points.size(); ++i) canvas.MouseMove(0, points[i].x(), points[i].y());
-  canvas.MouseUp(button, 0, points.back().x(), points.back().y());
-}
+using test::Stroke;
 
 // The bounding box of the pixels that are not white.
 Rect InkBox(const Bitmap& picture) {
