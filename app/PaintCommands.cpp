@@ -1,14 +1,15 @@
 // The main window's menu, the handlers of its items and the keeping of command states.
 
+#include <QMenuBar>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMenuBar>
-#include <QMimeData>
 #include <QShortcut>
 #include <QToolBar>
 
 #include "app/PaintMain.h"
 #include "canvas/CanvasImage.h"
+#include "canvas/ClipboardPictures.h"
+#include "platform/qt/Clipboard.h"
 
 namespace quillo {
 namespace {
@@ -120,13 +121,10 @@ void TPaintForm::UpdateCommands() {
 // Whether the clipboard holds a picture is learnt when its content changes, never asked
 // before an event: asking waits on the program that owns the clipboard.
 void TPaintForm::WatchClipboard() {
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  const auto learn = [this, clipboard] {
-    const QMimeData* data = clipboard->mimeData();
-    FClipboardHasImage = data != nullptr && data->hasImage();
-  };
-  connect(clipboard, &QClipboard::dataChanged, this, learn);
-  learn();
+  ClipboardWatcher::Instance();  // learns the new list before the handler below asks it
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+          [this] { FClipboardHasImage = ClipboardHasPicture(); });
+  FClipboardHasImage = ClipboardHasPicture();
 }
 
 void TPaintForm::SetHandCursors() {

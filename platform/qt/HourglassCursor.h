@@ -2,6 +2,7 @@
 // The application-wide wait cursor for a long operation, held by a scope: the cursor before it
 // comes back when the scope ends, by return or by exception. Guards nest.
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace quillo {

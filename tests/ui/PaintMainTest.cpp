@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -362,7 +363,9 @@ TEST_F(PaintMainTest, CommandStatesAreKeptBeforeEveryEvent) {
 
   canvas.UndoCount = 0;
   canvas.SelectState = 0;
-  QGuiApplication::clipboard()->setImage(QImage(4, 4, QImage::Format_RGB32));
+  auto* png = new QMimeData;  // as another program offers a picture
+  png->setData(QStringLiteral("image/png"), QByteArray("any bytes"));
+  QGuiApplication::clipboard()->setMimeData(png);
   Settle();
   EXPECT_FALSE(form->UndoMenu->isEnabled());
   EXPECT_FALSE(form->CutMenu->isEnabled());
