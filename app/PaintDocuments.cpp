@@ -5,10 +5,13 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <exception>
+#include <new>
 
 #include "app/PaintMain.h"
 #include "app/Panel.h"
 #include "canvas/CanvasImage.h"
+#include "platform/qt/Dialogs.h"
 
 namespace quillo {
 namespace {
@@ -19,6 +22,18 @@ QAction* InsertItem(QMenu* menu, QAction* before, const QString& caption,
   item->setShortcut(shortcut);
   menu->insertAction(before, item);
   return item;
+}
+
+// Runs a command; an error reaches the user as a message instead of ending the program.
+template <class Command>
+void Guarded(QWidget* owner, Command command) {
+  try {
+    command();
+  } catch (const std::bad_alloc&) {
+    ShowError(owner, QStringLiteral("There is not enough memory for this command."));
+  } catch (const std::exception& error) {
+    ShowError(owner, QString::fromUtf8(error.what()));
+  }
 }
 
 }  // namespace
@@ -45,15 +60,17 @@ void TPaintForm::CreateDocumentItems() {
 }
 
 void TPaintForm::FileMenuClick(QAction* sender) {
-  if (sender == NewMenu) {
-    // The size of the current picture, until the new-canvas dialog asks for one.
-    const int zoom = CanvasImage->ZoomSize();
-    CanvasImage->NewPicture(CanvasImage->width() / zoom, CanvasImage->height() / zoom);
-  } else if (sender == OpenMenu) {
-    CanvasImage->OpenPicture(true, QString(), 1);
-  } else if (sender == ExitMenu) {
-    close();
-  }
+  Guarded(this, [this, sender] {
+    if (sender == NewMenu) {
+      // The size of the current picture, until the new-canvas dialog asks for one.
+      const int zoom = CanvasImage->ZoomSize();
+      CanvasImage->NewPicture(CanvasImage->width() / zoom, CanvasImage->height() / zoom);
+    } else if (sender == OpenMenu) {
+      CanvasImage->OpenPicture(true, QString(), 1);
+    } else if (sender == ExitMenu) {
+      close();
+    }
+  });
 }
 
 // Saving shows the file again as written, which scrolls to the top-left; the view is kept.
@@ -62,17 +79,21 @@ void TPaintForm::SaveMenuClick(QAction* sender) {
   QScrollBar* vertical = ScrollBox->verticalScrollBar();
   const int left = horizontal->value();
   const int top = vertical->value();
-  CanvasImage->SavePicture(sender == SaveAsMenu);
+  Guarded(this, [this, sender] { CanvasImage->SavePicture(sender == SaveAsMenu); });
   horizontal->setValue(left);
   vertical->setValue(top);
 }
 
 void TPaintForm::EditMenuClick(QAction* sender) {
-  if (sender == UndoMenu) CanvasImage->Undo();
+  Guarded(this, [this, sender] {
+    if (sender == UndoMenu) CanvasImage->Undo();
+  });
 }
 
 void TPaintForm::ImageChangeMenuClick(QAction* sender) {
-  if (sender == ClearMenu) CanvasImage->ClearPicture();
+  Guarded(this, [this, sender] {
+    if (sender == ClearMenu) CanvasImage->ClearPicture();
+  });
 }
 
 void TPaintForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {

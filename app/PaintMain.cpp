@@ -209,7 +209,13 @@ void TPaintForm::ApplyBarSwitch(QAction* item, void (TPaintForm::*click)(), cons
 }
 
 void TPaintForm::FormCloseQuery(bool& canClose) {
-  canClose = CanvasImage->QuerySave() != idCancel;
+  try {
+    canClose = CanvasImage->QuerySave() != idCancel;
+  } catch (const std::exception& error) {
+    // Whatever went wrong, unsaved work is not thrown away.
+    ShowError(this, QString::fromUtf8(error.what()));
+    canClose = false;
+  }
 }
 
 void TPaintForm::FormClose() {

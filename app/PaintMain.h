@@ -138,8 +138,8 @@ class TPaintForm : public QMainWindow {
   // number field.
   void WatchNumberField(QWidget* field);
 
-  // Temporary, until the tool box and the full menu exist: Edit with Undo (also Ctrl+Z), and
-  // Tools with the tools, pen widths, marker, outline only and eraser sizes (TemporaryMenu.cpp).
+  // Temporary, until the tool box and the full menu exist: Tools with the tools, pen widths,
+  // marker, outline only and eraser sizes (TemporaryMenu.cpp).
   void CreateTemporaryMenu();
   // Checks the Tools item of the canvas's tool.
   void SyncToolsMenu();

@@ -1,9 +1,8 @@
-// Temporary: a Tools menu and Undo on Ctrl+Z, so that every drawing tool can be tried before
-// the tool box and the full menu exist. They go when those arrive (README, "Temporary").
+// Temporary: a Tools menu, so that every drawing tool can be tried before the tool box and the
+// full menu exist. They go when those arrive (README, "Temporary").
 
 #include <QActionGroup>
 #include <QMenuBar>
-#include <QShortcut>
 #include <array>
 #include <exception>
 
@@ -53,19 +52,6 @@ void AddChoices(QMenu* menu, QObject* owner, std::initializer_list<std::pair<QSt
 }  // namespace
 
 void TPaintForm::CreateTemporaryMenu() {
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-  edit->addAction(UndoMenu);
-  const auto undo = [this] {
-    try {
-      CanvasImage->Undo();
-    } catch (const std::exception& error) {
-      ShowError(this, QString::fromUtf8(error.what()));
-    }
-  };
-  connect(UndoMenu, &QAction::triggered, this, undo);
-  auto* undoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
-  connect(undoKey, &QShortcut::activated, this, undo);
-
   ToolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
   auto* tools = new QActionGroup(this);
   for (const ToolItem& t : kToolItems) {
