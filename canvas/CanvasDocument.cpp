@@ -73,6 +73,7 @@ void TCanvasImage::NewPicture(int width, int height) {
     return;
   }
   HourglassCursor hourglass;
+  EndDrawing();
   SetZoomSize(1);
   Paint();
   if (painter_ == TPainterType::ptChar) SetPainter(LastPainter);
@@ -92,6 +93,7 @@ bool TCanvasImage::OpenDocument(bool showDialog, const QString& fileName, std::u
   DropSelection();
   if (QuerySave() == idCancel) return false;
   if (!LoadIntoFloat(showDialog, fileName)) return false;
+  EndDrawing();
   SetZoomSize(zoom);
   // The float image held the file only on its way in.
   Picture = std::exchange(FloatImage.Picture, Bitmap());
@@ -199,6 +201,7 @@ int TCanvasImage::QuerySave() {
 }
 
 void TCanvasImage::ClearPicture() {
+  EndDrawing();
   SaveUndo();
   Picture.Fill(clWhite);
   DropSelection();
@@ -212,7 +215,7 @@ void TCanvasImage::ResizeCanvas(int width, int height, bool stretch) {
   Bitmap::CheckSize(width, height);
   DropSelection();
   if (width == Picture.Width() && height == Picture.Height()) return;
-  EndGesture();
+  EndDrawing();
   HourglassCursor hourglass;
   // Allocated first: without the memory for it, nothing has changed yet.
   Bitmap resized(width, height);

@@ -89,6 +89,7 @@ void TCanvasImage::SetZoomSize(std::uint8_t zoom) {
 void TCanvasImage::SetPainter(TPainterType tool) {
   EndGesture();
   DropSelection();
+  if (tool != TPainterType::ptPolygon) FinishPolygon();
   const TPainterType old = painter_;
   if (old == TPainterType::ptChar && tool != TPainterType::ptChar) ShowMarkers(false);
   if (tool == TPainterType::ptChar && old != TPainterType::ptChar) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <QPointer>
@@ -271,6 +272,9 @@ class TCanvasImage : public QWidget {
   TColor ButtonColor(TMouseButton button) const;
   // Ends the gesture in progress without its release step.
   void EndGesture();
+  // Ends the gesture and abandons an open polygon: every command that replaces the picture
+  // (undo, new, open, clear, resize, effects, paste) calls it before it does.
+  void EndDrawing();
   // A drawing step failed (no memory): the gesture ends and the user is told.
   void GestureFailed(const std::exception& error);
 
@@ -281,6 +285,14 @@ class TCanvasImage : public QWidget {
   // Line, rectangle, ellipse and rounded rectangle (ShapeTools.cpp).
   void LineMove(Point p);
   void FigureMove(Point p);
+
+  // Polygon (PolygonTool.cpp).
+  void PolygonPress(Point p);
+  // Closes an open polygon as a click on its last vertex with the same button would.
+  void FinishPolygon();
+  // Draws the polygon's stage over the picture as it was at its first click: the open outline
+  // while it is open, else the closed figure.
+  void DrawPolygon(TColor color);
 
   // Undo (CanvasUndo.cpp).
   // Records the picture as the newest state of the history; the picture now counts as
@@ -330,6 +342,9 @@ class TCanvasImage : public QWidget {
   Rect SelRect;      // selection or text frame, picture pixels, right and bottom exclusive
   Rect PrevSelRect;  // the frame before a handle resize; left == right when none runs
   Point LastPt;      // the press point of the gesture, later the last stamped point
+  std::vector<Point> PointList;  // the vertices of the polygon being built
+  bool PolygonOpen = false;      // a polygon is being built
+  TMouseButton polygonButton_ = TMouseButton::mbLeft;  // the button of its last click
   bool Dragging = false;
   TMouseButton DragButton = TMouseButton::mbLeft;
   bool gridOn_ = false;

@@ -104,6 +104,11 @@ void TCanvasImage::EndGesture() {
   Dragging = false;
 }
 
+void TCanvasImage::EndDrawing() {
+  EndGesture();
+  PolygonOpen = false;
+}
+
 void TCanvasImage::GestureFailed(const std::exception& error) {
   EndGesture();
   ShowError(this, FailureText(error));
@@ -180,6 +185,9 @@ void TCanvasImage::ToolPress(Point p) {
   switch (painter_) {
     case ptPen:
       PenPress(p);
+      break;
+    case ptPolygon:
+      PolygonPress(p);
       break;
     default:
       break;

@@ -23,7 +23,7 @@ void TCanvasImage::SaveUndo() {
 }
 
 void TCanvasImage::Undo() {
-  EndGesture();
+  EndDrawing();
   DropSelection();
   // UndoCount is public; a value the ring cannot back is treated as what the ring holds.
   UndoCount = std::clamp(UndoCount, 0, UndoRing::kSlots);

@@ -73,17 +73,19 @@ TEST(CanvasUndo, ACountBeyondWhatTheRingHoldsIsHarmless) {
 }
 
 TEST(CanvasUndo, EveryToolsStepComesBackExactly) {
+  using Gesture = std::vector<Point>;
   const struct {
     TPainterType tool;
-    std::vector<Point> gesture;
+    std::vector<Gesture> gestures;  // one step: a drag, or the clicks of a polygon
     int width;
   } cases[] = {
-      {ptPen, {{10, 10}, {40, 30}, {80, 12}}, 1},
-      {ptPen, {{10, 10}, {40, 30}, {80, 12}}, 9},
-      {ptLine, {{10, 10}, {60, 80}, {120, 40}}, 4},
-      {ptSquare, {{10, 10}, {60, 80}, {120, 40}}, 2},
-      {ptCircle, {{120, 40}, {60, 80}, {10, 10}}, 1},
-      {ptRoundRect, {{10, 10}, {120, 90}}, 6},
+      {ptPen, {{{10, 10}, {40, 30}, {80, 12}}}, 1},
+      {ptPen, {{{10, 10}, {40, 30}, {80, 12}}}, 9},
+      {ptLine, {{{10, 10}, {60, 80}, {120, 40}}}, 4},
+      {ptSquare, {{{10, 10}, {60, 80}, {120, 40}}}, 2},
+      {ptCircle, {{{120, 40}, {60, 80}, {10, 10}}}, 1},
+      {ptRoundRect, {{{10, 10}, {120, 90}}}, 6},
+      {ptPolygon, {{{10, 10}}, {{90, 20}}, {{40, 70}}, {{40, 70}}}, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("tool " + std::to_string(static_cast<int>(c.tool)));
@@ -92,7 +94,7 @@ TEST(CanvasUndo, EveryToolsStepComesBackExactly) {
     canvas.SetPainter(c.tool);
     canvas.SetPenWidth(static_cast<std::uint8_t>(c.width));
     const Bitmap before = canvas.Picture;
-    Stroke(canvas, c.gesture, TMouseButton::mbRight);
+    for (const Gesture& g : c.gestures) Stroke(canvas, g, TMouseButton::mbRight);
     EXPECT_NE(canvas.Picture, before);
     EXPECT_EQ(canvas.UndoCount, 1);
     EXPECT_FALSE(canvas.Saved);
