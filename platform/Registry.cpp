@@ -318,29 +318,46 @@ std::string ReadRegString(std::string_view key, std::string_view name) {
   return found.value_or(kMissing);
 }
 
+namespace {
+
+// Sets one value of a key in the parsed file; false when it already held that value.
+bool SetValue(Document& doc, const std::string& path, std::string_view name,
+              std::string_view value) {
+  Line* target = nullptr;
+  Section* section = nullptr;
+  for (Section& s : doc.sections) {
+    if (!SameText(s.path, path)) continue;
+    section = &s;
+    for (Line& l : s.lines) {
+      if (l.isValue && SameText(l.name, name)) target = &l;
+    }
+  }
+  if (target != nullptr) {
+    if (target->value == value) return false;
+    target->value = value;
+    return true;
+  }
+  if (section == nullptr) {
+    doc.sections.push_back({path, {}});
+    section = &doc.sections.back();
+  }
+  section->lines.push_back({true, std::string(name), std::string(value), {}});
+  return true;
+}
+
+}  // namespace
+
 void WriteRegString(std::string_view key, std::string_view name, std::string_view value) {
   const std::string path = NormalizeKey(key);
+  Update([&](Document& doc) { return SetValue(doc, path, name, value); });
+}
+
+void WriteRegValues(std::string_view key, const RegValues& values) {
+  const std::string path = NormalizeKey(key);
   Update([&](Document& doc) {
-    Line* target = nullptr;
-    Section* section = nullptr;
-    for (Section& s : doc.sections) {
-      if (!SameText(s.path, path)) continue;
-      section = &s;
-      for (Line& l : s.lines) {
-        if (l.isValue && SameText(l.name, name)) target = &l;
-      }
-    }
-    if (target != nullptr) {
-      if (target->value == value) return false;
-      target->value = value;
-      return true;
-    }
-    if (section == nullptr) {
-      doc.sections.push_back({path, {}});
-      section = &doc.sections.back();
-    }
-    section->lines.push_back({true, std::string(name), std::string(value), {}});
-    return true;
+    bool changed = false;
+    for (const auto& [name, value] : values) changed |= SetValue(doc, path, name, value);
+    return changed;
   });
 }
 

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/Exception.h"
 
@@ -29,6 +31,11 @@ std::string ReadRegString(std::string_view key, std::string_view name);
 // Creates Key when needed and sets Name to Value. Throws RegistryError when the file cannot
 // be written; the file then stays as it was.
 void WriteRegString(std::string_view key, std::string_view name, std::string_view value);
+// Values of one key as name and value pairs, in order.
+using RegValues = std::vector<std::pair<std::string, std::string>>;
+// Creates Key when needed and sets every Name to its Value in one rewrite of the file: all of
+// them are written, or none when RegistryError is thrown.
+void WriteRegValues(std::string_view key, const RegValues& values);
 // Deletes Key with its values and sub-keys; nothing when it does not exist or cannot be done.
 void EraseRegKey(std::string_view key);
 

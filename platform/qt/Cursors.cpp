@@ -42,6 +42,9 @@ Qt::CursorShape StandardShape(TCursor id) {
       return Qt::UpArrowCursor;
     case crHourGlass:
       return Qt::WaitCursor;
+    case crDrag:
+      return Qt::DragMoveCursor;
+    case crNoDrop:
     case crNo:
       return Qt::ForbiddenCursor;
     case crAppStart:

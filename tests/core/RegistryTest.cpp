@@ -168,6 +168,32 @@ TEST_F(RegistryTest, AFailedWriteReportsAnErrorAndKeepsTheOldFile) {
   EXPECT_EQ(ReadFileBytes(blocker), "x");
 }
 
+TEST_F(RegistryTest, SeveralValuesAreWrittenTogetherOrNotAtAll) {
+  WriteRegString(kKey, "FormTop", "5");
+  WriteRegString("\\Software\\Quillo\\Paint\\Colors", "lc0", "1");
+  RegValues colors;
+  for (int i = 0; i < 45; ++i) colors.emplace_back("LC" + std::to_string(i), std::to_string(i * 7));
+  WriteRegValues("\\Software\\Quillo\\Paint\\Colors", colors);
+  for (const auto& [name, value] : colors) {
+    EXPECT_EQ(ReadRegString("\\Software\\Quillo\\Paint\\Colors", name), value) << name;
+  }
+  EXPECT_EQ(ReadRegString(kKey, "FormTop"), "5");
+  // The value written before under another spelling was replaced, not repeated.
+  const std::string text = ReadFileBytes(File());
+  EXPECT_EQ(text.find("LC0="), std::string::npos);
+  EXPECT_NE(text.find("lc0=0\n"), std::string::npos);
+
+  // A file that cannot be written keeps every old value.
+  const std::string before = ReadFileBytes(File());
+  test::TempDir other;
+  const fs::path blocker = other / "not-a-folder";
+  WriteFileBytes(blocker, "x");
+  ::setenv("XDG_CONFIG_HOME", blocker.c_str(), 1);
+  EXPECT_THROW(WriteRegValues(kKey, {{"FormTop", "6"}, {"FormLeft", "7"}}), RegistryError);
+  ::setenv("XDG_CONFIG_HOME", settings_.ConfigHome().c_str(), 1);
+  EXPECT_EQ(ReadFileBytes(File()), before);
+}
+
 TEST_F(RegistryTest, ConcurrentWritersNeverLoseEachOthersValues) {
   constexpr int kWriters = 4, kValues = 25;
   for (int w = 0; w < kWriters; ++w) {
