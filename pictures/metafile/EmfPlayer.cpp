@@ -119,16 +119,16 @@ class EmfPlayer {
     return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | std::uint32_t{d[at + 3]} << 24;
   }
 
+  // The records the player draws or keeps state from; the rest are skipped unread.
   static bool Handles(std::uint32_t type) {
     switch (type) {
-      case U_EMR_HEADER: case U_EMR_COMMENT: case U_EMR_SETBRUSHORGEX:
-      case U_EMR_SETMAPPERFLAGS: case U_EMR_SETMETARGN: case U_EMR_SETCOLORADJUSTMENT:
-      case U_EMR_EXTFLOODFILL: case U_EMR_MASKBLT: case U_EMR_PLGBLT: case U_EMR_GRADIENTFILL:
-      case U_EMR_SMALLTEXTOUT: case U_EMR_SETICMMODE: case U_EMR_SETLAYOUT:
+      case U_EMR_HEADER: case U_EMR_SETBRUSHORGEX: case U_EMR_SETMAPPERFLAGS:
+      case U_EMR_SETCOLORADJUSTMENT: case U_EMR_SETMETARGN: case U_EMR_EXTFLOODFILL:
+      case U_EMR_UNDEF69: case U_EMR_COMMENT: case U_EMR_MASKBLT: case U_EMR_PLGBLT:
         return false;
       default:
-        return type >= U_EMR_POLYBEZIER && type <= U_EMR_POLYDRAW16 && type != U_EMR_UNDEF69 ?
-               true : type == U_EMR_CREATEMONOBRUSH || type == U_EMR_CREATEDIBPATTERNBRUSHPT ||
+        return (type >= U_EMR_POLYBEZIER && type <= U_EMR_POLYDRAW16) ||
+               type == U_EMR_CREATEMONOBRUSH || type == U_EMR_CREATEDIBPATTERNBRUSHPT ||
                type == U_EMR_EXTCREATEPEN || type == U_EMR_ALPHABLEND ||
                type == U_EMR_TRANSPARENTBLT;
     }
@@ -169,12 +169,16 @@ class EmfPlayer {
     if (GdiObject* slot = Object(index)) *slot = std::move(object);
   }
 
+  static std::span<const std::uint8_t> DibInfo(RecordReader& r, std::size_t offBmiAt) {
+    return r.Bytes(r.U32(offBmiAt), r.U32(offBmiAt + 4));
+  }
+
   QImage Dib(RecordReader& r, std::size_t offBmiAt, std::uint32_t usage, bool alpha) {
     const std::uint32_t offBmi = r.U32(offBmiAt), cbBmi = r.U32(offBmiAt + 4);
     const std::uint32_t offBits = r.U32(offBmiAt + 8), cbBits = r.U32(offBmiAt + 12);
     if (cbBmi == 0) return {};
     return DecodeDib(r.Bytes(offBmi, cbBmi), r.Bytes(offBits, cbBits), int(usage), gdi_.Palette(),
-                     alpha, std::int64_t{1} << 26);
+                     alpha, gdi_.Limits().maxBitmapPixels);
   }
 
   GdiRegion Region(RecordReader& r, std::size_t at, std::uint64_t bytes, bool device) {
@@ -264,8 +268,8 @@ class EmfPlayer {
         const QImage image = Dib(r, 48, r.U32(64), false);
         const QRectF dest(r.I32(24), r.I32(28), r.I32(72), r.I32(76));
         const double cy = r.I32(44);
-        // The source rectangle of a bottom-up bitmap is counted from its last row.
-        const QRectF src(r.I32(32), image.height() - r.I32(36) - cy, r.I32(40), cy);
+        const QRectF src(r.I32(32), SourceTop(DibInfo(r, 48), image.height(), r.I32(36), cy),
+                         r.I32(40), cy);
         if (!image.isNull()) gdi_.StretchBitmap(dest, image, src, r.U32(68));
         break;
       }
@@ -273,7 +277,8 @@ class EmfPlayer {
         const QImage image = Dib(r, 48, r.U32(64), false);
         const double cx = r.I32(40), cy = r.I32(44);
         const QRectF dest(r.I32(24), r.I32(28), cx, cy);
-        const QRectF src(r.I32(32), image.height() - r.I32(36) - cy, cx, cy);
+        const QRectF src(r.I32(32), SourceTop(DibInfo(r, 48), image.height(), r.I32(36), cy),
+                         cx, cy);
         if (!image.isNull()) gdi_.StretchBitmap(dest, image, src, 0x00CC0020);
         break;
       }

@@ -13,7 +13,7 @@ namespace {
 // Device coordinates are kept well inside what the rasteriser's fixed point can hold; a point
 // this far off the picture is off it either way.
 constexpr double kCoordinateLimit = 1 << 24;
-constexpr double kMaxPenPixels = 1 << 17;
+constexpr double kMaxPenPixels = 32767;  // QPen refuses widths from 2^15 on
 
 double ClampCoordinate(double v) {
   if (!std::isfinite(v)) return 0;
@@ -38,14 +38,6 @@ bool IsInvertible(const QTransform& t) {
     if (!std::isfinite(v) || std::abs(v) > 1e9) return false;
   }
   return std::abs(t.m11() * t.m22() - t.m12() * t.m21()) > 1e-12;
-}
-
-QRegion RegionOfPath(const QPainterPath& path) {
-  QRegion region;
-  for (const QPolygonF& polygon : path.toFillPolygons()) {
-    region |= QRegion(polygon.toPolygon(), path.fillRule());
-  }
-  return region;
 }
 
 }  // namespace
@@ -85,18 +77,21 @@ void Gdi::SetMapMode(int mode) {
     dc_.viewportExt = {1 / deviceMm_.width(), -1 / deviceMm_.height()};
   }
   dc_.mapMode = mode;
+  MappingChanged();
 }
 
 void Gdi::SetWindowExt(QSizeF ext) {
   if (dc_.mapMode != MM_ISOTROPIC && dc_.mapMode != MM_ANISOTROPIC) return;
   if (ext.width() == 0 || ext.height() == 0) return;
   dc_.windowExt = ext;
+  MappingChanged();
 }
 
 void Gdi::SetViewportExt(QSizeF ext) {
   if (dc_.mapMode != MM_ISOTROPIC && dc_.mapMode != MM_ANISOTROPIC) return;
   if (ext.width() == 0 || ext.height() == 0) return;
   dc_.viewportExt = ext;
+  MappingChanged();
 }
 
 void Gdi::ScaleWindowExt(double xNum, double xDenom, double yNum, double yDenom) {
@@ -112,6 +107,7 @@ void Gdi::ScaleViewportExt(double xNum, double xDenom, double yNum, double yDeno
 
 void Gdi::SetWorldTransform(const QTransform& t) {
   if (IsInvertible(t)) dc_.world = t;
+  MappingChanged();
 }
 
 void Gdi::ModifyWorldTransform(const QTransform& t, int mode) {
@@ -122,9 +118,11 @@ void Gdi::ModifyWorldTransform(const QTransform& t, int mode) {
     case 4: SetWorldTransform(t); break;                           // MWT_SET
     default: break;
   }
+  MappingChanged();
 }
 
-QTransform Gdi::Transform() const {
+const QTransform& Gdi::Transform() const {
+  if (transformValid_) return transform_;
   double sx = dc_.viewportExt.width() / dc_.windowExt.width();
   double sy = dc_.viewportExt.height() / dc_.windowExt.height();
   if (dc_.mapMode == MM_ISOTROPIC) {
@@ -134,7 +132,9 @@ QTransform Gdi::Transform() const {
   }
   const QTransform page(sx, 0, 0, sy, dc_.viewportOrg.x() - dc_.windowOrg.x() * sx,
                         dc_.viewportOrg.y() - dc_.windowOrg.y() * sy);
-  return dc_.world * page * playback_;
+  transform_ = dc_.world * page * playback_;
+  transformValid_ = true;
+  return transform_;
 }
 
 QPointF Gdi::Map(QPointF p) const {
@@ -192,6 +192,7 @@ void Gdi::RestoreDC(int which) {
   dc_ = std::move(saved_[keep]);
   saved_.resize(keep);
   clipApplied_ = false;
+  MappingChanged();
 }
 
 void Gdi::Select(const GdiObject& object) {
@@ -411,8 +412,39 @@ void Gdi::MoveTo(QPointF p) {
 
 void Gdi::LineTo(QPointF p) { PolylineTo(std::span<const QPointF>(&p, 1)); }
 
+bool Gdi::DrawPolygonDirectly(const QPolygonF& polygon, bool closed) {
+  const int style = dc_.pen.style & 0xF;
+  const bool penVisible = style != 5;
+  const bool brushVisible = closed && dc_.brush.style != 1;
+  // Styled one-pixel lines on an opaque background draw their gaps too: the path route.
+  if (pathOpen_ || dc_.rop2 == 11 || (dc_.pen.cosmetic && style >= 1 && style <= 4)) {
+    return false;
+  }
+  QRectF bounds = polygon.boundingRect();
+  if (penVisible) {
+    const double half = dc_.pen.cosmetic ? 0 : PenWidthPixels() / 2;
+    bounds.adjust(-half, -half, half + 1, half + 1);
+  }
+  Charge(bounds);
+  ApplyClip();
+  ApplyRop2(dc_.rop2);
+  painter_.setPen(penVisible ? MakePen() : QPen(Qt::NoPen));
+  if (closed) {
+    painter_.setBrush(brushVisible ? MakeBrush(dc_.brush) : QBrush(Qt::NoBrush));
+    painter_.drawPolygon(polygon,
+                         dc_.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill);
+  } else {
+    painter_.drawPolyline(polygon);
+  }
+  return true;
+}
+
 void Gdi::Polyline(std::span<const QPointF> points) {
   if (points.size() < 2) return;
+  QPolygonF polygon;
+  polygon.reserve(static_cast<qsizetype>(points.size()));
+  for (const QPointF& p : points) polygon.append(Map(p));
+  if (DrawPolygonDirectly(polygon, false)) return;
   QPainterPath path;
   AddPolyline(path, points, true);
   Figure(path, false, true);
@@ -488,6 +520,12 @@ void Gdi::PolyDraw(std::span<const QPointF> points, std::span<const std::uint8_t
 }
 
 void Gdi::PolyPolygon(std::span<const std::vector<QPointF>> polygons) {
+  if (polygons.size() == 1 && polygons[0].size() >= 2) {
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(polygons[0].size()));
+    for (const QPointF& p : polygons[0]) polygon.append(Map(p));
+    if (DrawPolygonDirectly(polygon, true)) return;
+  }
   QPainterPath path;
   for (const auto& polygon : polygons) {
     if (polygon.size() < 2) continue;
@@ -690,6 +728,37 @@ void Gdi::WidenPath() {
   QPainterPathStroker stroker(MakePen());
   stroker.setWidth(PenWidthPixels());
   path_ = stroker.createStroke(path_);
+}
+
+QRegion Gdi::RegionOfPath(const QPainterPath& path) {
+  // The pixels a fill of the path covers, one rectangle a run (QRegion's own polygon
+  // constructor leaks memory on some shapes).
+  const QRect area = path.controlPointRect().toAlignedRect() & target_.rect();
+  if (area.isEmpty()) return {};
+  Charge(area);
+  QImage mask(area.size(), QImage::Format_Grayscale8);
+  mask.fill(0);
+  {
+    QPainter painter(&mask);
+    painter.translate(-area.topLeft());
+    painter.fillPath(path, Qt::white);
+  }
+  std::vector<QRect> runs;
+  for (int y = 0; y < mask.height(); ++y) {
+    const std::uint8_t* row = mask.constScanLine(y);
+    for (int x = 0; x < mask.width();) {
+      if (row[x] == 0) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < mask.width() && row[x] != 0) ++x;
+      runs.emplace_back(area.x() + start, area.y() + y, x - start, 1);
+    }
+  }
+  QRegion region;
+  region.setRects(runs.data(), static_cast<int>(runs.size()));
+  return region;
 }
 
 void Gdi::SelectClipPath(int mode) {

@@ -27,11 +27,14 @@
 
 namespace quillo::metafile {
 
+struct PixelFont;
+
 // Bounds on the work one picture may cost, so a small file cannot keep the player busy for
 // minutes: drawing calls, and pixels touched (each call's clipped bounds).
 struct PlaybackLimits {
   std::int64_t maxPrimitives = 10'000'000;
   std::int64_t maxPixelWork = std::int64_t{1} << 34;
+  std::int64_t maxBitmapPixels = std::int64_t{1} << 26;  // one bitmap in a record
 };
 
 // Thrown inside the player when a budget runs out; playback ends with what is drawn.
@@ -105,18 +108,19 @@ class Gdi {
 
   // Mapping.
   void SetMapMode(int mode);
-  void SetWindowOrg(QPointF org) { dc_.windowOrg = org; }
+  void SetWindowOrg(QPointF org) { dc_.windowOrg = org; MappingChanged(); }
   void SetWindowExt(QSizeF ext);
-  void SetViewportOrg(QPointF org) { dc_.viewportOrg = org; }
+  void SetViewportOrg(QPointF org) { dc_.viewportOrg = org; MappingChanged(); }
   void SetViewportExt(QSizeF ext);
-  void OffsetWindowOrg(QPointF d) { dc_.windowOrg += d; }
-  void OffsetViewportOrg(QPointF d) { dc_.viewportOrg += d; }
+  void OffsetWindowOrg(QPointF d) { dc_.windowOrg += d; MappingChanged(); }
+  void OffsetViewportOrg(QPointF d) { dc_.viewportOrg += d; MappingChanged(); }
   void ScaleWindowExt(double xNum, double xDenom, double yNum, double yDenom);
   void ScaleViewportExt(double xNum, double xDenom, double yNum, double yDenom);
   // EMF world transforms; a matrix that is not invertible or not finite is refused.
   void SetWorldTransform(const QTransform& t);
   void ModifyWorldTransform(const QTransform& t, int mode);
   QSizeF WindowExt() const { return dc_.windowExt; }
+  const PlaybackLimits& Limits() const { return limits_; }
 
   // State.
   void SaveDC();
@@ -222,7 +226,11 @@ class Gdi {
     std::optional<QRegion> clip;  // picture pixels; none: the whole picture
   };
 
-  QTransform Transform() const;  // logical -> picture pixels
+  const QTransform& Transform() const;  // logical -> picture pixels
+  void MappingChanged() { transformValid_ = false; }
+  // Polylines and polygons of straight segments go straight to QPainter, which draws them
+  // faster than paths; false when they must take the path route.
+  bool DrawPolygonDirectly(const QPolygonF& polygon, bool closed);
   QPointF Map(QPointF p) const;   // rounded to whole pixels
   QPainterPath MapPath(const QPainterPath& logical) const;
   enum class Shape { kRect, kEllipse, kRoundRect };
@@ -247,13 +255,14 @@ class Gdi {
   void ApplyClip();
   void CombineClip(const QRegion& region, int mode);
   QRegion RegionToPixels(const GdiRegion& region) const;
+  QRegion RegionOfPath(const QPainterPath& path);
   // A box with exclusive right and bottom edges, in picture pixels.
   QRect BoxToPixels(QRectF box, bool deviceUnits) const;
   void AddPolyline(QPainterPath& path, std::span<const QPointF> points, bool moveFirst) const;
 
   struct FontCache;
   // The font for the selected LOGFONT at its size on the picture.
-  const struct PixelFont& PixelFontFor(const LogFont& font, double pixelHeight, double pixelWidth);
+  const PixelFont& PixelFontFor(const LogFont& font, double pixelHeight, double pixelWidth);
   void DrawImage(QRectF dest, const QImage& bitmap, QRectF src, QPainter::CompositionMode mode,
                  double opacity);
 
@@ -271,6 +280,9 @@ class Gdi {
   bool pathOpen_ = false;
   bool clipApplied_ = false;
   QRectF* measure_ = nullptr;
+  mutable QTransform transform_;
+  mutable bool transformValid_ = false;
+  const PixelFont* painterFont_ = nullptr;  // the font last given to the painter
 };
 
 }  // namespace quillo::metafile

@@ -42,14 +42,14 @@ void Gdi::DrawImage(QRectF dest, const QImage& bitmap, QRectF src,
   }
   Charge(bounds);
   ApplyClip();
-  painter_.save();
   painter_.setCompositionMode(mode);
   painter_.setOpacity(opacity);
   painter_.setRenderHint(QPainter::SmoothPixmapTransform, dc_.stretchMode == 4);  // HALFTONE
   painter_.setTransform(toPicture);
   painter_.drawImage(src, bitmap, src);
-  painter_.restore();
-  clipApplied_ = false;
+  painter_.resetTransform();
+  painter_.setOpacity(1);
+  painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
 
 void Gdi::StretchBitmap(QRectF dest, const QImage& bitmap, QRectF src, std::uint32_t rop) {

@@ -40,7 +40,10 @@ const PixelFont& Gdi::PixelFontFor(const LogFont& lf, double pixelHeight, double
                            lf.italic, lf.underline, lf.strikeOut, lf.pitchAndFamily,
                            lf.charset};
   if (const auto it = fonts_->fonts.find(key); it != fonts_->fonts.end()) return it->second;
-  if (fonts_->fonts.size() > 256) fonts_->fonts.clear();
+  if (fonts_->fonts.size() > 256) {
+    fonts_->fonts.clear();
+    painterFont_ = nullptr;
+  }
 
   QFont font(lf.face.isEmpty() ? QStringLiteral("Sans Serif") : lf.face);
   // Aliased glyphs: the picture's colours stay exactly the text colour and the background.
@@ -65,12 +68,7 @@ const PixelFont& Gdi::PixelFontFor(const LogFont& lf, double pixelHeight, double
     const double average = std::max(normal.averageCharWidth(), 0.5);
     font.setStretch(std::clamp(int(std::lround(100 * width / average)), 1, 4000));
   }
-  const QFontMetricsF metrics(font);
-  PixelFont& entry = fonts_->fonts[key];
-  entry.font = font;
-  entry.ascent = metrics.ascent();
-  entry.descent = metrics.descent();
-  return entry;
+  return fonts_->fonts.try_emplace(key, font).first->second;
 }
 
 void Gdi::TextOut(QPointF reference, const TextRun& run, unsigned options,
@@ -93,25 +91,34 @@ void Gdi::TextOut(QPointF reference, const TextRun& run, unsigned options,
   const double logicalHeight = lf.height == 0 ? 16 / std::max(scaleY, 1e-9) : std::abs(lf.height);
   const PixelFont& pf =
       PixelFontFor(lf, logicalHeight * scaleY, std::abs(double(lf.width)) * scaleX);
-  const QFontMetricsF metrics(pf.font);
+  const QFontMetricsF& metrics = pf.metrics;
+  const double ascent = metrics.ascent(), descent = metrics.descent();
 
-  // Advances along the baseline, in pixels.
-  std::vector<double> advances;
-  advances.reserve(run.chars.size());
-  std::size_t unit = 0;
-  double total = 0;
+  // Advances along the baseline, in pixels: the dx array when there is one.
   const double extra = dc_.charExtra * scaleX;
-  for (const TextChar& c : run.chars) {
-    double advance;
-    if (!run.dx.empty()) {
-      double logical = 0;
-      for (int i = 0; i < c.units && unit < run.dx.size(); ++i) logical += run.dx[unit++];
-      advance = logical * scaleX;
-    } else {
-      advance = metrics.horizontalAdvance(c.text) + extra;
+  const bool spaced = !run.dx.empty() || extra != 0;
+  std::vector<double> advances;
+  double total = 0;
+  if (spaced) {
+    advances.reserve(run.chars.size());
+    std::size_t unit = 0;
+    for (const TextChar& c : run.chars) {
+      double advance;
+      if (!run.dx.empty()) {
+        double logical = 0;
+        for (int i = 0; i < c.units && unit < run.dx.size(); ++i) logical += run.dx[unit++];
+        advance = logical * scaleX;
+      } else {
+        advance = metrics.horizontalAdvance(c.text) + extra;
+      }
+      advances.push_back(advance);
+      total += advance;
     }
-    advances.push_back(advance);
-    total += advance;
+  }
+  QString text;
+  if (!spaced) {
+    for (const TextChar& c : run.chars) text += c.text;
+    total = metrics.horizontalAdvance(text);
   }
 
   double x0 = 0;
@@ -120,11 +127,11 @@ void Gdi::TextOut(QPointF reference, const TextRun& run, unsigned options,
   } else if (dc_.textAlign & TA_RIGHT) {
     x0 = -total;
   }
-  double baseline = pf.ascent;  // TA_TOP
+  double baseline = ascent;  // TA_TOP
   if ((dc_.textAlign & TA_BASELINE) == TA_BASELINE) {
     baseline = 0;
   } else if (dc_.textAlign & TA_BOTTOM) {
-    baseline = -pf.descent;
+    baseline = -descent;
   }
 
   const bool updateCp = dc_.textAlign & TA_UPDATECP;
@@ -133,29 +140,28 @@ void Gdi::TextOut(QPointF reference, const TextRun& run, unsigned options,
   const double angle = lf.escapement / 10.0 +
                        std::atan2(-dc_.world.m12(), dc_.world.m11()) * 180 / std::numbers::pi;
 
-  QTransform local;
-  local.translate(anchor.x(), anchor.y());
-  local.rotate(-angle);
-  const QRectF cell(x0, baseline - pf.ascent, total, pf.ascent + pf.descent);
-  const QRectF bounds = local.mapRect(cell);
-  Charge(bounds);
+  QTransform local = QTransform::fromTranslate(anchor.x(), anchor.y());
+  if (angle != 0) local.rotate(-angle);
+  const QRectF cell(x0, baseline - ascent, total, ascent + descent);
+  Charge(local.mapRect(cell));
   ChargeRecord(static_cast<std::int64_t>(run.chars.size()) * 64);
 
   ApplyClip();
-  painter_.save();
   if (rect && (options & ETO_CLIPPED)) {
     painter_.setClipRect(box, dc_.clip ? Qt::IntersectClip : Qt::ReplaceClip);
+    clipApplied_ = false;
   }
   painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter_.setTransform(local);
   if (dc_.bkMode == kOpaque && !(options & ETO_OPAQUE)) {
     painter_.fillRect(cell, ToQColor(dc_.bkColor));
   }
-  painter_.setFont(pf.font);
+  if (painterFont_ != &pf) {
+    painter_.setFont(pf.font);
+    painterFont_ = &pf;
+  }
   painter_.setPen(ToQColor(dc_.textColor));
-  if (run.dx.empty() && extra == 0) {
-    QString text;
-    for (const TextChar& c : run.chars) text += c.text;
+  if (!spaced) {
     painter_.drawText(QPointF(x0, baseline), text);
   } else {
     double x = x0, y = baseline;
@@ -168,8 +174,7 @@ void Gdi::TextOut(QPointF reference, const TextRun& run, unsigned options,
       }
     }
   }
-  painter_.restore();
-  clipApplied_ = false;
+  painter_.resetTransform();
 
   if (updateCp) {
     const double logicalAdvance = total / std::max(scaleX, 1e-9);

@@ -69,6 +69,14 @@ QImage DecodeDib(std::span<const std::uint8_t> info, std::span<const std::uint8_
   }
 }
 
+double SourceTop(std::span<const std::uint8_t> info, int bitmapHeight, double ySrc,
+                 double height) {
+  // Only the headers of 40 bytes and more have a signed height; a negative one is top-down.
+  const bool topDown = info.size() >= 12 && (info[0] | info[1] << 8) >= 40 &&
+                       (info[11] & 0x80) != 0;
+  return topDown ? ySrc : bitmapHeight - ySrc - height;
+}
+
 QImage DecodePackedDib(std::span<const std::uint8_t> dib, int usage, const LogPalette* palette,
                        std::int64_t maxPixels) {
   try {

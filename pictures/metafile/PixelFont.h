@@ -2,6 +2,7 @@
 // The fonts a Gdi has made for the LOGFONTs it drew with, kept while it plays.
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 #include <map>
 #include <tuple>
@@ -11,9 +12,9 @@
 namespace quillo::metafile {
 
 struct PixelFont {
+  explicit PixelFont(const QFont& f) : font(f), metrics(f) {}
   QFont font;
-  double ascent = 0;
-  double descent = 0;
+  QFontMetricsF metrics;
 };
 
 struct Gdi::FontCache {

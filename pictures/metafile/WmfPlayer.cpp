@@ -109,8 +109,6 @@ QImage Bitmap16(RecordReader& r, std::size_t at, TColor text, TColor back) {
   return image;
 }
 
-constexpr std::int64_t kDibPixels = std::int64_t{1} << 26;
-
 class WmfPlayer {
  public:
   WmfPlayer(const WmfHeader& header, Gdi& gdi)
@@ -128,6 +126,10 @@ class WmfPlayer {
   }
 
  private:
+  QImage PackedDib(std::span<const std::uint8_t> dib, int usage) const {
+    return DecodePackedDib(dib, usage, gdi_.Palette(), gdi_.Limits().maxBitmapPixels);
+  }
+
   // A new object takes the lowest free slot; with none free it is dropped, as GDI fails it.
   void Create(GdiObject object) {
     for (GdiObject& slot : objects_) {
@@ -214,38 +216,12 @@ class WmfPlayer {
     gdi_.TextOut(reference, run, options, rect);
   }
 
-  // DIB records, with the bitmap or (rarely) without one, when they are pattern operations.
-  void DibBlt(RecordReader& r, std::uint16_t function) {
-    const std::size_t words = r.Size() / 2;
-    const bool hasBitmap = words != std::size_t(function >> 8) + 3;
-    const std::uint32_t rop = r.U32(6);
-    const bool stretch = function == 0x0B41;  // DIBSTRETCHBLT; 0x0940 is DIBBITBLT
-    std::size_t at = 10;
-    QRectF src;
-    if (stretch) {
-      src = QRectF(r.I16(at + 6), r.I16(at + 4), r.I16(at + 2), r.I16(at));
-      at += 8;
-    } else {
-      src = QRectF(r.I16(at + 2), r.I16(at), 0, 0);
-      at += 4;
-    }
-    if (!hasBitmap) at += 2;
-    QRectF dest(r.I16(at + 6), r.I16(at + 4), r.I16(at + 2), r.I16(at));
-    at += 8;
-    if (!stretch) src.setSize(dest.size());
-    if (!r.Ok()) throw BadRecord{};
-    if (!hasBitmap) {
-      gdi_.PatBlt(dest, rop);
-      return;
-    }
-    const QImage image = DecodePackedDib(r.Rest(at), 0, gdi_.Palette(), kDibPixels);
-    if (!image.isNull()) gdi_.StretchBitmap(dest, image, src, rop);
-  }
-
-  void OldBlt(RecordReader& r, std::uint16_t function) {
-    const bool stretch = function == 0x0B23;
-    const std::size_t words = r.Size() / 2;
-    const bool hasBitmap = words != std::size_t(function >> 8) + 3;
+  // BITBLT and STRETCHBLT (a device bitmap) and DIBBITBLT and DIBSTRETCHBLT (a DIB): with
+  // the bitmap, or without one as pattern operations (a reserved word instead).
+  void Blt(RecordReader& r, std::uint16_t function) {
+    const bool stretch = (function & 0xFF00) == 0x0B00;
+    const bool dib = (function & 0xFF) >= 0x40;
+    const bool hasBitmap = r.Size() / 2 != std::size_t(function >> 8) + 3;
     const std::uint32_t rop = r.U32(6);
     std::size_t at = 10;
     QRectF src;
@@ -265,7 +241,7 @@ class WmfPlayer {
       gdi_.PatBlt(dest, rop);
       return;
     }
-    const QImage image = Bitmap16(r, at, textColor_, bkColor_);
+    const QImage image = dib ? PackedDib(r.Rest(at), 0) : Bitmap16(r, at, textColor_, bkColor_);
     if (!image.isNull()) gdi_.StretchBitmap(dest, image, src, rop);
   }
 
@@ -411,8 +387,7 @@ class WmfPlayer {
         brush.style = 5;
         const int style = r.U16(6);
         const QImage pattern = style == 3 ? Bitmap16(r, 10, textColor_, bkColor_)
-                                          : DecodePackedDib(r.Rest(10), r.U16(8),
-                                                            gdi_.Palette(), kDibPixels);
+                                          : PackedDib(r.Rest(10), r.U16(8));
         if (!pattern.isNull()) brush.pattern = std::make_shared<const QImage>(pattern);
         Create(brush);
         break;
@@ -426,17 +401,17 @@ class WmfPlayer {
         break;
       }
       case 0x06FF: Create(Region(r)); break;
-      case 0x0940: case 0x0B41: DibBlt(r, function); break;
-      case 0x0922: case 0x0B23: OldBlt(r, function); break;
+      case 0x0922: case 0x0B23: case 0x0940: case 0x0B41: Blt(r, function); break;
       case 0x0F43: {  // STRETCHDIB
         const std::uint32_t rop = r.U32(6);
         const int usage = r.U16(10);
         const QRectF dest(r.I16(26), r.I16(24), r.I16(22), r.I16(20));
         const double cy = r.I16(12);
-        const QImage image = DecodePackedDib(r.Rest(28), usage, gdi_.Palette(), kDibPixels);
+        const QImage image = PackedDib(r.Rest(28), usage);
         if (!r.Ok()) throw BadRecord{};
         if (image.isNull()) break;
-        const QRectF src(r.I16(18), image.height() - r.I16(16) - cy, r.I16(14), cy);
+        const QRectF src(r.I16(18), SourceTop(r.Rest(28), image.height(), r.I16(16), cy),
+                         r.I16(14), cy);
         gdi_.StretchBitmap(dest, image, src, rop);
         break;
       }
@@ -444,10 +419,11 @@ class WmfPlayer {
         const int usage = r.U16(6);
         const double cx = r.I16(18), cy = r.I16(16);
         const QRectF dest(r.I16(22), r.I16(20), cx, cy);
-        const QImage image = DecodePackedDib(r.Rest(24), usage, gdi_.Palette(), kDibPixels);
+        const QImage image = PackedDib(r.Rest(24), usage);
         if (!r.Ok()) throw BadRecord{};
         if (image.isNull()) break;
-        const QRectF src(r.I16(14), image.height() - r.I16(12) - cy, cx, cy);
+        const QRectF src(r.I16(14), SourceTop(r.Rest(24), image.height(), r.I16(12), cy), cx,
+                         cy);
         gdi_.StretchBitmap(dest, image, src, 0x00CC0020);
         break;
       }

@@ -193,6 +193,24 @@ TEST(MetafileFigures, ArcChordAndPieRunCounterClockwiseFromStartToEnd) {
   }
 }
 
+TEST(MetafileText, WmfByteStringsAndFaceNamesFollowTheFontCharset) {
+  // The face name and the text are Shift-JIS bytes in a WMF; drawn at 1:1 they match the EMF
+  // that gives both as UTF-16.
+  const std::string face = "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E";  // ＭＳ ゴシック
+  const Bitmap wmf = Read(WmfWriter::Placeable(0, 0, 120, 60, 96)
+                              .SetWindowExt(120, 60)
+                              .CreateFont(-24, 128, face).Select(0)
+                              .Words(0x012E, {24 | 6})   // SETTEXTALIGN
+                              .Words(0x0102, {1})        // SETBKMODE transparent
+                              .TextOut(60, 40, "\x93\xFA\x96\x7B")
+                              .Finish());
+  EmfWriter emf(120, 60);
+  emf.CreateFont(1, -24, 128, u"ＭＳ ゴシック").Select(1);
+  emf.Record(emr::kSetTextAlign, {24 | 6}).Record(emr::kSetBkMode, {1}).TextW(60, 40, u"日本");
+  EXPECT_EQ(PictureDifference(wmf, Read(emf.Finish())), "");
+  EXPECT_GE(InkExtent(wmf).left, 0);
+}
+
 TEST(MetafileBitmap, DibIsStretchedIntoPlace) {
   EmfWriter w(40, 40);
   w.StretchDib(10, 10, 20, 20, 2, 2, {kRed, kGreen, kBlue, clBlack});
@@ -201,6 +219,16 @@ TEST(MetafileBitmap, DibIsStretchedIntoPlace) {
   EXPECT_EQ(Extent(p, kGreen), (Box{20, 10, 29, 19}));
   EXPECT_EQ(Extent(p, kBlue), (Box{10, 20, 19, 29}));
   EXPECT_EQ(Extent(p, clBlack), (Box{20, 20, 29, 29}));
+
+  // Source rows count from the last row of a bottom-up bitmap, from the first of a top-down
+  // one: row 0 of the record is the blue and black row, or the red and green one.
+  for (const bool topDown : {false, true}) {
+    EmfWriter one(40, 20);
+    one.StretchDib(0, 0, 40, 20, 2, 2, {kRed, kGreen, kBlue, clBlack}, {0, 1, topDown});
+    const Bitmap q = Read(one.Finish());
+    EXPECT_EQ(q.Pixel(5, 5), topDown ? kRed : kBlue) << "top-down " << topDown;
+    EXPECT_EQ(q.Pixel(35, 15), topDown ? kGreen : clBlack) << "top-down " << topDown;
+  }
 }
 
 TEST(MetafileClip, ClipRectangleCutsAShape) {

@@ -94,10 +94,11 @@ EmfWriter& EmfWriter::TextW(int x, int y, const std::u16string& s) {
 }
 
 EmfWriter& EmfWriter::StretchDib(int x, int y, int w, int h, int bw, int bh,
-                                 const std::vector<std::uint32_t>& colors) {
+                                 const std::vector<std::uint32_t>& colors, DibSource source) {
   const std::uint32_t stride = static_cast<std::uint32_t>((bw * 3 + 3) / 4 * 4);
   Bytes bits;
-  for (int row = bh - 1; row >= 0; --row) {  // bottom-up
+  for (int i = 0; i < bh; ++i) {
+    const int row = source.topDown ? i : bh - 1 - i;
     for (int col = 0; col < bw; ++col) {
       const std::uint32_t c = colors[static_cast<std::size_t>(row * bw + col)];
       bits.U8(c >> 16 & 0xFF).U8(c >> 8 & 0xFF).U8(c & 0xFF);
@@ -106,10 +107,11 @@ EmfWriter& EmfWriter::StretchDib(int x, int y, int w, int h, int bw, int bh,
   }
   Bytes b;
   b.U32(0).U32(0).U32(0).U32(0);                                   // bounds
-  b.U32(x).U32(y).U32(0).U32(0).U32(bw).U32(bh);                    // dest, src
+  const int srcHeight = source.srcHeight < 0 ? bh : source.srcHeight;
+  b.U32(x).U32(y).U32(0).U32(source.srcY).U32(bw).U32(srcHeight);  // dest, src
   b.U32(80).U32(40).U32(120).U32(static_cast<std::uint32_t>(bits.Size()));  // bmi, bits
   b.U32(0).U32(0x00CC0020).U32(w).U32(h);                           // usage, rop, dest size
-  b.U32(40).U32(bw).U32(bh).U16(1).U16(24).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
+  b.U32(40).U32(bw).U32(static_cast<std::uint32_t>(source.topDown ? -bh : bh)).U16(1).U16(24).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
   b.Append(bits);
   return Record(emr::kStretchDIBits, b);
 }

@@ -21,6 +21,12 @@ inline constexpr std::uint32_t kPolygon = 3, kPolyline = 4, kSetWindowExt = 9,
     kExtCreateFont = 82, kExtTextOutA = 83, kExtTextOutW = 84, kExtCreatePen = 95;
 }
 
+// Which rows of a bitmap EmfWriter::StretchDib copies, and how it stores them.
+struct DibSource {
+  int srcY = 0, srcHeight = -1;
+  bool topDown = false;
+};
+
 class EmfWriter {
  public:
   // A picture of width x height pixels: bounds in pixels, frame in hundredths of a
@@ -43,9 +49,11 @@ class EmfWriter {
   EmfWriter& Polygon(const std::vector<std::pair<int, int>>& points);
   EmfWriter& TextA(int x, int y, const std::string& bytes);
   EmfWriter& TextW(int x, int y, const std::u16string& text);
-  // A 24-bit bitmap, rows given top to bottom, stretched into the destination.
+  // A 24-bit bitmap, rows given top to bottom, stretched into the destination. The source
+  // rectangle is the whole bitmap unless rows [srcY, srcY + srcHeight) are given (counted as
+  // the record counts them); topDown stores the rows top to bottom (a negative height).
   EmfWriter& StretchDib(int x, int y, int w, int h, int bitmapWidth, int bitmapHeight,
-                        const std::vector<std::uint32_t>& colorsTopDown);
+                        const std::vector<std::uint32_t>& colorsTopDown, DibSource source = {});
 
   // The file: header (with the final size and record count), the records, EMR_EOF.
   std::vector<std::uint8_t> Finish() const;
