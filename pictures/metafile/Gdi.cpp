@@ -446,7 +446,7 @@ void Gdi::Polyline(std::span<const QPointF> points) {
   for (const QPointF& p : points) polygon.append(Map(p));
   if (DrawPolygonDirectly(polygon, false)) return;
   QPainterPath path;
-  AddPolyline(path, points, true);
+  path.addPolygon(polygon);
   Figure(path, false, true);
 }
 
@@ -458,10 +458,15 @@ void Gdi::PolylineTo(std::span<const QPointF> points) {
     }
     AddPolyline(path_, points, false);
   } else {
-    QPainterPath path;
-    path.moveTo(Map(dc_.position));
-    AddPolyline(path, points, false);
-    Figure(path, false, true);
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(points.size() + 1));
+    polygon.append(Map(dc_.position));
+    for (const QPointF& p : points) polygon.append(Map(p));
+    if (!DrawPolygonDirectly(polygon, false)) {
+      QPainterPath path;
+      path.addPolygon(polygon);
+      Figure(path, false, true);
+    }
   }
   dc_.position = points.back();
 }
@@ -800,12 +805,20 @@ void Gdi::IntersectClipRect(QRectF r) { CombineClip(QRegion(BoxToPixels(r, false
 void Gdi::ExcludeClipRect(QRectF r) { CombineClip(QRegion(BoxToPixels(r, false)), kRgnDiff); }
 
 QRegion Gdi::RegionToPixels(const GdiRegion& region) const {
-  QRegion out;
+  // Joined pairwise, so a region of many rectangles costs n log n, not n squared.
+  std::vector<QRegion> parts;
+  parts.reserve(region.rects.size());
   for (const QRectF& rect : region.rects) {
     const QRect pixels = BoxToPixels(rect, region.deviceUnits);
-    if (!pixels.isEmpty()) out |= pixels;
+    if (!pixels.isEmpty()) parts.emplace_back(pixels);
   }
-  return out;
+  if (parts.empty()) return {};
+  for (std::size_t step = 1; step < parts.size(); step *= 2) {
+    for (std::size_t i = 0; i + step < parts.size(); i += 2 * step) {
+      parts[i] |= parts[i + step];
+    }
+  }
+  return parts[0];
 }
 
 void Gdi::SelectClipRegion(const GdiRegion* region, int mode) {

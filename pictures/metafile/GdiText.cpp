@@ -40,6 +40,7 @@ const PixelFont& Gdi::PixelFontFor(const LogFont& lf, double pixelHeight, double
                            lf.italic, lf.underline, lf.strikeOut, lf.pitchAndFamily,
                            lf.charset};
   if (const auto it = fonts_->fonts.find(key); it != fonts_->fonts.end()) return it->second;
+  ChargeRecord(std::int64_t{1} << 18);  // finding a face through fontconfig is not free
   if (fonts_->fonts.size() > 256) {
     fonts_->fonts.clear();
     painterFont_ = nullptr;

@@ -132,12 +132,17 @@ class WmfPlayer {
 
   // A new object takes the lowest free slot; with none free it is dropped, as GDI fails it.
   void Create(GdiObject object) {
-    for (GdiObject& slot : objects_) {
-      if (std::holds_alternative<std::monostate>(slot)) {
-        slot = std::move(object);
-        return;
-      }
+    while (firstFree_ < objects_.size() &&
+           !std::holds_alternative<std::monostate>(objects_[firstFree_])) {
+      ++firstFree_;
     }
+    if (firstFree_ < objects_.size()) objects_[firstFree_++] = std::move(object);
+  }
+
+  void Delete(std::size_t index) {
+    if (index >= objects_.size()) return;
+    objects_[index] = std::monostate{};
+    firstFree_ = std::min(firstFree_, index);
   }
 
   const GdiObject* Object(std::uint32_t index) const {
@@ -360,9 +365,7 @@ class WmfPlayer {
         Create(std::move(palette));
         break;
       }
-      case 0x01F0:
-        if (r.U16(6) < objects_.size()) objects_[r.U16(6)] = std::monostate{};
-        break;
+      case 0x01F0: Delete(r.U16(6)); break;
       case 0x02FA: {
         LogPen pen;
         pen.style = r.U16(6);
@@ -446,6 +449,7 @@ class WmfPlayer {
 
   Gdi& gdi_;
   std::vector<GdiObject> objects_;
+  std::size_t firstFree_ = 0;  // no free slot below this one
   TextDecoder decoder_;
   TColor textColor_ = clBlack;
   TColor bkColor_ = clWhite;

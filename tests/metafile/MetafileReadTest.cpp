@@ -24,11 +24,12 @@ struct Box {
   friend bool operator==(const Box&, const Box&) = default;
 };
 
-Box Extent(const Bitmap& b, TColor color) {
+template <typename Take>
+Box ExtentWhere(const Bitmap& b, Take take) {
   Box box;
   for (int y = 0; y < b.Height(); ++y) {
     for (int x = 0; x < b.Width(); ++x) {
-      if (b.Pixel(x, y) != color) continue;
+      if (!take(b.Pixel(x, y))) continue;
       if (box.left < 0) box = {x, y, x, y};
       box.left = std::min(box.left, x);
       box.right = std::max(box.right, x);
@@ -39,19 +40,13 @@ Box Extent(const Bitmap& b, TColor color) {
   return box;
 }
 
-Box InkExtent(const Bitmap& b) {  // everything that is not white
-  Box box;
-  for (int y = 0; y < b.Height(); ++y) {
-    for (int x = 0; x < b.Width(); ++x) {
-      if (b.Pixel(x, y) == clWhite) continue;
-      if (box.left < 0) box = {x, y, x, y};
-      box.left = std::min(box.left, x);
-      box.right = std::max(box.right, x);
-      box.top = std::min(box.top, y);
-      box.bottom = std::max(box.bottom, y);
-    }
-  }
-  return box;
+Box Extent(const Bitmap& b, TColor color) {
+  return ExtentWhere(b, [color](TColor c) { return c == color; });
+}
+
+// Everything that is not white.
+Box InkExtent(const Bitmap& b) {
+  return ExtentWhere(b, [](TColor c) { return c != clWhite; });
 }
 
 // A red solid brush and a black one-pixel pen, selected.
@@ -313,6 +308,21 @@ TEST(MetafileRecords, BadRecordsAreSkippedOrEndPlayback) {
   const Bitmap b = Read(counts.Finish());
   EXPECT_EQ(b.Pixel(5, 5), kRed);
   EXPECT_EQ(b.Pixel(25, 25), clWhite);
+}
+
+TEST(MetafileRecords, WmfObjectsTakeTheLowestFreeSlot) {
+  // Red in slot 0, blue in 1; deleting red frees 0 for green; a full table drops the next.
+  const Bitmap p = Read(WmfWriter::Placeable(0, 0, 30, 10, 96)
+                            .SetWindowExt(30, 10)
+                            .CreateBrush(0, kRed).CreateBrush(0, kBlue)
+                            .Words(0x01F0, {0})  // DELETEOBJECT
+                            .CreateBrush(0, kGreen)
+                            .CreateBrush(0, clBlack)  // no room: the table holds two
+                            .Select(0).Rectangle(0, 0, 10, 10)
+                            .Select(1).Rectangle(10, 0, 20, 10)
+                            .Finish(2));
+  EXPECT_EQ(p.Pixel(5, 5), kGreen);
+  EXPECT_EQ(p.Pixel(15, 5), kBlue);
 }
 
 TEST(MetafileLimits, PlaybackEndsWhenItsBudgetRunsOut) {
