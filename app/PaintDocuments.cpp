@@ -44,6 +44,15 @@ void TPaintForm::CreateDocumentItems() {
   SaveMenu = InsertItem(FileMenu, ExitMenu, QStringLiteral("&Save"), Qt::CTRL | Qt::Key_S);
   SaveAsMenu = InsertItem(FileMenu, ExitMenu, QStringLiteral("Save &As..."));
   FileMenu->insertSeparator(ExitMenu);
+  WallpaperMenu = new QMenu(QStringLiteral("&Wallpaper"), FileMenu);
+  FileMenu->insertMenu(ExitMenu, WallpaperMenu);
+  WallpaperTileMenu = WallpaperMenu->addAction(QStringLiteral("&Tile"));
+  WallpaperFullMenu = WallpaperMenu->addAction(QStringLiteral("&Full Screen"));
+  WallpaperCenterMenu = WallpaperMenu->addAction(QStringLiteral("&Center"));
+  for (QAction* item : {WallpaperTileMenu, WallpaperFullMenu, WallpaperCenterMenu}) {
+    connect(item, &QAction::triggered, this, [this, item] { WallpaperMenuClick(item); });
+  }
+  FileMenu->insertSeparator(ExitMenu);
   for (QAction* item : {NewMenu, OpenMenu}) {
     connect(item, &QAction::triggered, this, [this, item] { FileMenuClick(item); });
   }
@@ -93,6 +102,15 @@ void TPaintForm::EditMenuClick(QAction* sender) {
 void TPaintForm::ImageChangeMenuClick(QAction* sender) {
   Guarded(this, [this, sender] {
     if (sender == ClearMenu) CanvasImage->ClearPicture();
+  });
+}
+
+// The two numbers are the desktop values "TileWallpaper" and "WallPaperStyle".
+void TPaintForm::WallpaperMenuClick(QAction* sender) {
+  Guarded(this, [this, sender] {
+    if (sender == WallpaperTileMenu) CanvasImage->SetWallpaper(1, 0);
+    if (sender == WallpaperFullMenu) CanvasImage->SetWallpaper(0, 2);
+    if (sender == WallpaperCenterMenu) CanvasImage->SetWallpaper(0, 0);
   });
 }
 

@@ -62,6 +62,10 @@ class TPaintForm : public QMainWindow {
   QAction* OpenMenu = nullptr;
   QAction* SaveMenu = nullptr;
   QAction* SaveAsMenu = nullptr;
+  QMenu* WallpaperMenu = nullptr;
+  QAction* WallpaperTileMenu = nullptr;
+  QAction* WallpaperFullMenu = nullptr;
+  QAction* WallpaperCenterMenu = nullptr;
   QAction* ExitMenu = nullptr;
   QMenu* EditMenu = nullptr;
   QMenu* ImageMenu = nullptr;
@@ -113,6 +117,7 @@ class TPaintForm : public QMainWindow {
   void SaveMenuClick(QAction* sender);
   void EditMenuClick(QAction* sender);
   void ImageChangeMenuClick(QAction* sender);
+  void WallpaperMenuClick(QAction* sender);
   // The editing keys, acting while the canvas panel or the scroll box has the focus.
   void FormKeyDown(int key, Qt::KeyboardModifiers shift);
 

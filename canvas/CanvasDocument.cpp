@@ -14,6 +14,7 @@
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/FilePath.h"
 #include "platform/qt/HourglassCursor.h"
+#include "platform/qt/Wallpaper.h"
 
 namespace quillo {
 namespace {
@@ -22,6 +23,9 @@ constexpr char kSaveFilter[] =
     "Monochrome bitmap (*.bmp)|*.bmp|16 colors bitmap (*.bmp)|*.bmp|"
     "256 colors bitmap (*.bmp)|*.bmp|Full colors bitmap (*.bmp)|*.bmp|"
     "Jpeg (*.jpg; *.jpeg)|*.jpg; *.jpeg";
+
+// Where the wallpaper's two values are kept, as the desktop settings of Windows keep them.
+constexpr char kDesktopKey[] = "\\Control Panel\\desktop";
 
 bool IsJpegExtension(const QString& ext) {
   const QString upper = ext.toUpper();
@@ -197,6 +201,39 @@ int TCanvasImage::QuerySave() {
     const SaveResult result = SaveDocument(true);
     // After a failed write the user chooses again: another name, No or Cancel.
     if (!result.failed) return result.answer;
+  }
+}
+
+void TCanvasImage::SetWallpaper(int tile, int style) {
+  int answer = idYes;
+  if (FileExt.toUpper() != QLatin1String(".BMP") || !Saved ||
+      !QFileInfo::exists(ChangeFileExtension(caption_, FileExt))) {
+    answer = ShowMessage(this,
+                         QStringLiteral("壁紙を指定する前に、ファイルに保存しなければなりません。"),
+                         aplTitle_, MessageKind::Confirmation, MessageButtons::YesCancel);
+    if (answer == idYes) {
+      // The save dialog then offers a full-colour bitmap.
+      const QString remembered = FileExt;
+      FileExt = QStringLiteral(".bmp");
+      answer = SavePicture(true);
+      if (answer != idYes) FileExt = remembered;
+    }
+  }
+  if (answer != idYes) return;
+  try {
+    WriteRegString(kDesktopKey, "TileWallpaper", std::to_string(tile));
+    WriteRegString(kDesktopKey, "WallPaperStyle", std::to_string(style));
+  } catch (const std::exception& error) {
+    ShowError(this, QString::fromUtf8(error.what()));
+    return;
+  }
+  const WallpaperMode mode = tile == 1    ? WallpaperMode::Tile
+                             : style == 2 ? WallpaperMode::FullScreen
+                                          : WallpaperMode::Center;
+  try {
+    SetDesktopWallpaper(ChangeFileExtension(caption_, FileExt), Picture, mode);
+  } catch (const std::exception& error) {
+    ShowError(this, QString::fromUtf8(error.what()));
   }
 }
 

@@ -225,6 +225,10 @@ class TCanvasImage : public QWidget {
   int QuerySave();
   // Fills the picture white (whatever RColor is). Undoable.
   void ClearPicture();
+  // Makes the document's bitmap file the desktop's wallpaper: tile 1 repeats it, style 2
+  // stretches it over the screen, both 0 centre it. A document that is not a saved bitmap file
+  // is first saved as one, if the user agrees.
+  void SetWallpaper(int tile, int style);
 
   // Gives the picture a new size: the old picture scaled into it (nearest neighbour) with
   // `stretch`, otherwise kept at the top-left with new area in RColor. Sizes below 1 count as

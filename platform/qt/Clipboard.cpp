@@ -128,6 +128,7 @@ void ClipboardWatcher::Learn() {
 }
 
 std::uint32_t ClipboardOwner() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
   if (connection == nullptr) return 0;

@@ -26,19 +26,19 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
-ScopedSettings::ScopedSettings() {
-  if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
+ScopedEnvironment::ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+  if (const char* old = std::getenv(name)) {
     previous_ = old;
     hadPrevious_ = true;
   }
-  ::setenv("XDG_CONFIG_HOME", dir_.Path().c_str(), 1);
+  ::setenv(name, value.c_str(), 1);
 }
 
-ScopedSettings::~ScopedSettings() {
+ScopedEnvironment::~ScopedEnvironment() {
   if (hadPrevious_) {
-    ::setenv("XDG_CONFIG_HOME", previous_.c_str(), 1);
+    ::setenv(name_.c_str(), previous_.c_str(), 1);
   } else {
-    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv(name_.c_str());
   }
 }
 

@@ -21,20 +21,30 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Sets an environment variable for the lifetime of the object, then puts back what was there.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value);
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  std::string name_;
+  std::string previous_;
+  bool hadPrevious_ = false;
+};
+
 // Points XDG_CONFIG_HOME at a fresh folder for the lifetime of the object, so a test starts
 // with empty settings and never touches the user's own.
 class ScopedSettings {
  public:
-  ScopedSettings();
-  ~ScopedSettings();
-  ScopedSettings(const ScopedSettings&) = delete;
-  ScopedSettings& operator=(const ScopedSettings&) = delete;
+  ScopedSettings() : variable_("XDG_CONFIG_HOME", dir_.Path().string()) {}
   const std::filesystem::path& ConfigHome() const { return dir_.Path(); }
 
  private:
   TempDir dir_;
-  std::string previous_;
-  bool hadPrevious_ = false;
+  ScopedEnvironment variable_;
 };
 
 // The folder of public test files (the BMP Suite lives in its bmpsuite/ folder), or an empty

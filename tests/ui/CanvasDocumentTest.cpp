@@ -276,6 +276,37 @@ TEST_F(CanvasDocument, TheDialogsPictureIsDrawnOverTheBackgroundColour) {
   EXPECT_EQ(events["Change"], 1);
 }
 
+TEST_F(CanvasDocument, TheWallpaperIsASavedBitmapFile) {
+  constexpr char kDesktop[] = "\\Control Panel\\desktop";
+  test::ScopedEnvironment data("XDG_DATA_HOME", (dir / "data").string());
+  test::ScopedEnvironment desktop("XDG_CURRENT_DESKTOP", "");  // none: the copy is named
+  canvas.OpenPicture(false, Q(Write("photo.jpg", Gradient(8, 8))), 1);
+
+  Script().AnswerMessage(idCancel);
+  canvas.SetWallpaper(1, 0);
+  EXPECT_EQ(Script().Messages()[0].text,
+            QStringLiteral("壁紙を指定する前に、ファイルに保存しなければなりません。"));
+  EXPECT_EQ(ReadRegString(kDesktop, "TileWallpaper"), "Error");
+  EXPECT_EQ(canvas.FileExt, QStringLiteral(".jpg"));
+
+  Script().Reset();
+  Script().AnswerMessage(idYes);
+  Script().AnswerFile(FileDialogAnswer{Q(dir / "photo.bmp"), 4});
+  Script().AnswerMessage(idOk);  // no supported desktop
+  canvas.SetWallpaper(0, 2);
+  EXPECT_EQ(Script().FileRequests()[0].filterIndex, 4);  // offered as a full-colour bitmap
+  EXPECT_EQ(ReadRegString(kDesktop, "TileWallpaper"), "0");
+  EXPECT_EQ(ReadRegString(kDesktop, "WallPaperStyle"), "2");
+  EXPECT_TRUE(Script().Messages().back().text.contains(Q(dir / "data" / "Quillo")));
+  EXPECT_EQ(canvas.Caption(), Q(dir / "photo.bmp"));
+
+  Script().Reset();
+  Script().AnswerMessage(idOk);  // a saved bitmap: straight to the desktop
+  canvas.SetWallpaper(0, 0);
+  EXPECT_EQ(Script().Messages().size(), 1u);
+  EXPECT_EQ(ReadRegString(kDesktop, "WallPaperStyle"), "0");
+}
+
 TEST_F(CanvasDocument, ClearFillsWhiteWhateverTheBackgroundAndCanBeUndone) {
   canvas.SetRColor(clRed);
   Click(canvas, 1, 1);
