@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -358,6 +360,50 @@ void WriteRegValues(std::string_view key, const RegValues& values) {
     bool changed = false;
     for (const auto& [name, value] : values) changed |= SetValue(doc, path, name, value);
     return changed;
+  });
+}
+
+RegValues ReadRegValues(std::string_view key) {
+  const std::optional<std::string> text = ReadWholeFile(RegistryFilePath());
+  if (!text) return {};
+  const std::string path = NormalizeKey(key);
+  const Document doc = Parse(*text);
+  RegValues values;
+  std::unordered_map<std::string, std::size_t> index;  // by the name in lower case
+  for (const Section& s : doc.sections) {
+    if (!SameText(s.path, path)) continue;
+    for (const Line& l : s.lines) {
+      if (!l.isValue) continue;
+      std::string lower = l.name;
+      for (char& c : lower) c = LowerAscii(c);
+      const auto [at, added] = index.try_emplace(std::move(lower), values.size());
+      if (added) {
+        values.emplace_back(l.name, l.value);
+      } else {
+        values[at->second].second = l.value;
+      }
+    }
+  }
+  return values;
+}
+
+void ReplaceRegKey(std::string_view key, const RegValues& values) {
+  const std::string path = NormalizeKey(key);
+  Section replacement{path, {}};
+  replacement.lines.reserve(values.size());
+  for (const auto& [name, value] : values) replacement.lines.push_back({true, name, value, {}});
+  Update([&](Document& doc) {
+    // The new key takes the place of the old one in the file.
+    const auto first = std::find_if(doc.sections.begin(), doc.sections.end(), [&](const Section& s) {
+      return SameText(s.path, path) || IsSubKeyOf(s.path, path);
+    });
+    const auto place = first - doc.sections.begin();
+    std::erase_if(doc.sections, [&](const Section& s) {
+      return SameText(s.path, path) || IsSubKeyOf(s.path, path);
+    });
+    doc.sections.insert(doc.sections.begin() + std::min(place, static_cast<std::ptrdiff_t>(doc.sections.size())),
+                        std::move(replacement));
+    return true;
   });
 }
 

@@ -36,6 +36,13 @@ using RegValues = std::vector<std::pair<std::string, std::string>>;
 // Creates Key when needed and sets every Name to its Value in one rewrite of the file: all of
 // them are written, or none when RegistryError is thrown.
 void WriteRegValues(std::string_view key, const RegValues& values);
+// Every value of Key (not of its sub-keys) in the order of the file, in one reading; empty when
+// the key does not exist or the file cannot be read. Of a name stored twice the later value
+// counts, as ReadRegString reads it.
+RegValues ReadRegValues(std::string_view key);
+// Replaces Key, its values and sub-keys, by a key holding exactly `values`, in one rewrite of
+// the file: the old key stays whole when RegistryError is thrown.
+void ReplaceRegKey(std::string_view key, const RegValues& values);
 // Deletes Key with its values and sub-keys; nothing when it does not exist or cannot be done.
 void EraseRegKey(std::string_view key);
 

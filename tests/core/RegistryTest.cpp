@@ -218,5 +218,49 @@ TEST_F(RegistryTest, ConcurrentWritersNeverLoseEachOthersValues) {
   }
 }
 
+TEST_F(RegistryTest, AKeyIsReadInOnePassAndReplacedInOneRewrite) {
+  constexpr char kMoji[] = "\\Software\\Quillo\\Paint\\Moji";
+  EXPECT_TRUE(ReadRegValues(kMoji).empty());
+  WriteRegString(kKey, "Grid", "1");
+  WriteRegString(kMoji, "LineCnt", "3");
+  WriteRegString(kMoji, "0", "first");
+  WriteRegString(std::string(kMoji) + "\\Old", "x", "1");
+  WriteRegString(kMoji, "1", "second");
+  WriteRegString("\\Software\\Quillo\\Paint\\OpenFiles", "01", "/a.bmp");
+  // A name stored twice (by hand) reads as its later value, in the place of the first.
+  const std::string text = ReadFileBytes(File());
+  WriteFileBytes(File(), text + "[Software\\Quillo\\Paint\\Moji]\nlinecnt=2\n");
+  EXPECT_EQ(ReadRegValues(kMoji),
+            (RegValues{{"LineCnt", "2"}, {"0", "first"}, {"1", "second"}}));
+
+  ReplaceRegKey(kMoji, {{"LineCnt", "1"}, {"0", "only = one\\line"}});
+  EXPECT_EQ(ReadRegValues(kMoji), (RegValues{{"LineCnt", "1"}, {"0", "only = one\\line"}}));
+  EXPECT_EQ(ReadRegString(std::string(kMoji) + "\\Old", "x"), "Error");
+  EXPECT_EQ(ReadRegString(kKey, "Grid"), "1");
+  EXPECT_EQ(ReadRegString("\\Software\\Quillo\\Paint\\OpenFiles", "01"), "/a.bmp");
+  // The key keeps its place among the others.
+  const std::string after = ReadFileBytes(File());
+  EXPECT_LT(after.find("Paint\\Moji]"), after.find("OpenFiles]"));
+
+  ReplaceRegKey(kMoji, {});
+  EXPECT_TRUE(ReadRegValues(kMoji).empty());
+  EXPECT_EQ(ReadRegString(kKey, "Grid"), "1");
+}
+
+TEST_F(RegistryTest, AReplacementThatCannotBeWrittenLeavesTheKeyWhole) {
+  constexpr char kMoji[] = "\\Software\\Quillo\\Paint\\Moji";
+  fs::create_directories(File());  // something that is not a file where the settings belong
+  EXPECT_THROW(ReplaceRegKey(kMoji, {{"LineCnt", "0"}}), RegistryError);
+  EXPECT_TRUE(ReadRegValues(kMoji).empty());
+  fs::remove(File());
+  WriteRegString(kMoji, "0", "kept");
+  if (::geteuid() != 0) {  // root writes everywhere
+    fs::permissions(File().parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_THROW(ReplaceRegKey(kMoji, {{"LineCnt", "0"}}), RegistryError);
+    fs::permissions(File().parent_path(), fs::perms::owner_all);
+  }
+  EXPECT_EQ(ReadRegValues(kMoji), (RegValues{{"0", "kept"}}));
+}
+
 }  // namespace
 }  // namespace quillo
