@@ -1,14 +1,21 @@
 // The text tool's files, each against a baseline measured in the same run:
 // - reading a font list of 5,000 names against 5,000 installed faces, against splitting the
 //   same file into lines (goal: within 3x);
+// - saving a text of 5,000 lines into the settings, against writing one value to the same
+//   settings file (goal: within 3x).
 
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/Registry.h"
 #include "text/FontInf.h"
+#include "text/MojiLines.h"
 
 namespace quillo {
 namespace {
@@ -67,6 +74,52 @@ void BM_LoadFontFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * std::int64_t(file.size()));
 }
 BENCHMARK(BM_LoadFontFile);
+
+// A settings file of its own, holding the other settings and a text of 5,000 lines.
+class SettingsFile {
+ public:
+  SettingsFile() {
+    char pattern[] = "/tmp/quillo-bench-XXXXXX";
+    folder_ = ::mkdtemp(pattern);
+    ::setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+    for (const char* name : {"FormTop", "FormLeft", "FormWidth", "FormHeight", "CanvasWidth",
+                             "CanvasHeight", "FontName", "FontSize", "MojiPosition"}) {
+      WriteRegString("\\Software\\Quillo\\Paint", name, "123");
+    }
+    WriteMojiLines(Text());
+  }
+  ~SettingsFile() { std::filesystem::remove_all(folder_); }
+
+  static std::vector<std::string> Text() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 5000; ++i) {
+      lines.push_back("Line " + std::to_string(i) + " of a long text, typed or pasted.");
+    }
+    return lines;
+  }
+
+ private:
+  std::string folder_;
+};
+
+void BM_WriteOneSetting(benchmark::State& state) {
+  const SettingsFile settings;
+  int value = 0;
+  for (auto _ : state) {
+    WriteRegString("\\Software\\Quillo\\Paint", "FontSize", std::to_string(++value % 2));
+  }
+}
+BENCHMARK(BM_WriteOneSetting)->Unit(benchmark::kMillisecond);
+
+void BM_WriteMojiLines(benchmark::State& state) {
+  const SettingsFile settings;
+  std::vector<std::string> text = SettingsFile::Text();
+  for (auto _ : state) {
+    text[0] = std::to_string(state.iterations());  // a change each time
+    WriteMojiLines(text);
+  }
+}
+BENCHMARK(BM_WriteMojiLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillo
