@@ -2,18 +2,26 @@
 // - reading a font list of 5,000 names against 5,000 installed faces, against splitting the
 //   same file into lines (goal: within 3x);
 // - saving a text of 5,000 lines into the settings, against writing one value to the same
-//   settings file (goal: within 3x).
+//   settings file (goal: within 3x);
+// - laying out and drawing a line of 40 characters in the vertical-writing "@IPAGothic",
+//   against the plain IPAGothic (goal: within 2x).
 
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Registry.h"
+#include "platform/qt/FontAliases.h"
+#include "platform/qt/VerticalText.h"
 #include "text/FontInf.h"
 #include "text/MojiLines.h"
 
@@ -121,5 +129,57 @@ void BM_WriteMojiLines(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteMojiLines)->Unit(benchmark::kMillisecond);
 
+// Half Japanese, half Latin: what a line of Japanese text with a name or a number holds.
+QString FortyCharacters() {
+  return QString::fromUtf8("縦書きのテキスト、Quillo Paint 2024年の一行。ABCDEFGHIJ");
+}
+
+QFont Gothic() {
+  QFont font(QStringLiteral("IPAGothic"));
+  font.setPixelSize(32);  // 24 points
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
+void BM_DrawLinePlainFace(benchmark::State& state) {
+  const QFont font = Gothic();
+  const QString text = FortyCharacters();
+  QImage picture(1600, 60, QImage::Format_RGB888);
+  picture.fill(Qt::white);
+  for (auto _ : state) {
+    const QFontMetrics metrics(font);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(0, metrics.ascent(), text);
+    benchmark::DoNotOptimize(metrics.horizontalAdvance(text));
+  }
+}
+BENCHMARK(BM_DrawLinePlainFace)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawLineVerticalFace(benchmark::State& state) {
+  const QFont font = Gothic();
+  const QString text = FortyCharacters();
+  QImage picture(1600, 60, QImage::Format_RGB888);
+  picture.fill(Qt::white);
+  for (auto _ : state) {
+    const VerticalTextLine line(font, text);
+    line.Draw(picture, 0, 0, qRgb(0, 0, 0));
+    benchmark::DoNotOptimize(line.Width());
+  }
+}
+BENCHMARK(BM_DrawLineVerticalFace)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace quillo
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  quillo::LoadFontAliases();
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

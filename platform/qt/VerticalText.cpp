@@ -56,16 +56,45 @@ QTextLayout* NewLayout(const QString& text, const QFont& font) {
   return layout;
 }
 
-// Sets one pixel of a 24- or 32-bit image to an exact colour.
-void PutPixel(QImage& image, int x, int y, QRgb color) {
-  uchar* row = image.scanLine(y);
-  if (image.format() == QImage::Format_RGB888) {
-    row[3 * x] = static_cast<uchar>(qRed(color));
-    row[3 * x + 1] = static_cast<uchar>(qGreen(color));
-    row[3 * x + 2] = static_cast<uchar>(qBlue(color));
-  } else {
-    reinterpret_cast<QRgb*>(row)[x] = color | 0xFF000000u;
+// The pixels of a 24- or 32-bit image, written with an exact colour.
+class PixelTarget {
+ public:
+  PixelTarget(QImage& image, QRgb color)
+      : bits_(image.bits()),
+        stride_(image.bytesPerLine()),
+        width_(image.width()),
+        height_(image.height()),
+        packed_(image.format() == QImage::Format_RGB888),
+        color_(color | 0xFF000000u) {}
+  bool Contains(std::int64_t x, std::int64_t y) const {
+    return x >= 0 && y >= 0 && x < width_ && y < height_;
   }
+  void Put(std::int64_t x, std::int64_t y) const {
+    uchar* row = bits_ + stride_ * y;
+    if (packed_) {
+      row[3 * x] = static_cast<uchar>(qRed(color_));
+      row[3 * x + 1] = static_cast<uchar>(qGreen(color_));
+      row[3 * x + 2] = static_cast<uchar>(qBlue(color_));
+    } else {
+      reinterpret_cast<QRgb*>(row)[x] = color_;
+    }
+  }
+
+ private:
+  uchar* bits_;
+  qsizetype stride_;
+  int width_;
+  int height_;
+  bool packed_;
+  QRgb color_;
+};
+
+// The shift that brings [low, high] into [min, max], or 0 when it is too long for it.
+std::int64_t Fit(std::int64_t low, std::int64_t high, std::int64_t min, std::int64_t max) {
+  if (high - low > max - min) return 0;
+  if (low < min) return min - low;
+  if (high > max) return max - high;
+  return 0;
 }
 
 }  // namespace
@@ -145,6 +174,7 @@ void VerticalTextLine::DrawPiece(QImage& image, std::size_t index, double left, 
 
   QPainter painter(&image);
   painter.setPen(QColor::fromRgb(color));
+  const PixelTarget target(image, color);
   const int height = Height();
   QImage scratch;
   QPainter scratchPainter;
@@ -175,15 +205,18 @@ void VerticalTextLine::DrawPiece(QImage& image, std::size_t index, double left, 
       if (scratchPainter.isActive()) scratchPainter.end();
       scratch = QImage(std::max(scratchWidth, scratch.width()), height,
                        QImage::Format_ARGB32_Premultiplied);
+      scratch.fill(Qt::transparent);
       scratchPainter.begin(&scratch);
       scratchPainter.setPen(Qt::black);
     }
-    scratchPainter.setCompositionMode(QPainter::CompositionMode_Source);
-    scratchPainter.fillRect(0, 0, scratchWidth, height, Qt::transparent);
-    scratchPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // Only where the glyphs may have ink is read and cleared again (with room for emboldening).
+    const QPointF offset(margin - cellLeft, 0);
+    QRect area;
     for (const QGlyphRun& run : layout.glyphRuns(from, to - from)) {
-      scratchPainter.drawGlyphRun(QPointF(margin - cellLeft, 0), run);
+      scratchPainter.drawGlyphRun(offset, run);
+      area |= run.boundingRect().translated(offset).toAlignedRect().adjusted(-2, -2, 2, 2);
     }
+    area &= QRect(0, 0, scratchWidth, height);
 
     // A quarter turn counter-clockwise about the middle of the em square: the square as wide
     // as the advance from the line's top, or as high as the line when that is less.
@@ -195,43 +228,32 @@ void VerticalTextLine::DrawPiece(QImage& image, std::size_t index, double left, 
     // Source pixel (u, v) lands on (v + dx, dy - u).
     auto dx = static_cast<std::int64_t>(std::floor(targetX - centreY + 0.5));
     auto dy = static_cast<std::int64_t>(std::floor(targetY + centreX - 0.5));
-    // Ink that a bold or slanted glyph pushes out of the cell is moved back in where it fits,
-    // so the frame around the line holds it.
     int inkTop = scratchWidth, inkBottom = -1, inkLeft = height, inkRight = -1;
-    for (int v = 0; v < height; ++v) {
+    for (int v = area.top(); v <= area.bottom(); ++v) {
       const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(v));
-      for (int u = 0; u < scratchWidth; ++u) {
+      for (int u = area.left(); u <= area.right(); ++u) {
         if (qAlpha(row[u]) < 128) continue;
         inkTop = std::min(inkTop, u), inkBottom = std::max(inkBottom, u);
         inkLeft = std::min(inkLeft, v), inkRight = std::max(inkRight, v);
       }
     }
-    if (inkBottom < 0) {
-      ++c;
-      continue;
-    }
-    const auto fit = [](std::int64_t low, std::int64_t high, std::int64_t min, std::int64_t max) {
-      // The shift that brings [low, high] into [min, max], or 0 when it is too long for it.
-      if (high - low > max - min) return std::int64_t{0};
-      if (low < min) return min - low;
-      if (high > max) return max - high;
-      return std::int64_t{0};
-    };
-    const auto cellStart = static_cast<std::int64_t>(std::llround(left)) + cellLeft;
-    dx += fit(inkLeft + dx, inkRight + dx, cellStart, cellStart + cellWidth - 1);
-    const auto lineTop = static_cast<std::int64_t>(std::llround(top));
-    dy += fit(dy - inkBottom, dy - inkTop, lineTop, lineTop + height - 1);
-    for (int v = inkLeft; v <= inkRight; ++v) {
-      const std::int64_t X = v + dx;
-      if (X < 0 || X >= image.width()) continue;
-      const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(v));
-      for (int u = inkTop; u <= inkBottom; ++u) {
-        if (qAlpha(row[u]) < 128) continue;
-        const std::int64_t Y = dy - u;
-        if (Y < 0 || Y >= image.height()) continue;
-        PutPixel(image, static_cast<int>(X), static_cast<int>(Y), color);
+    if (inkBottom >= 0) {
+      // Ink that a bold or slanted glyph pushes out of the cell is moved back in where it
+      // fits, so the frame around the line holds it.
+      const auto cellStart = static_cast<std::int64_t>(std::llround(left)) + cellLeft;
+      dx += Fit(inkLeft + dx, inkRight + dx, cellStart, cellStart + cellWidth - 1);
+      const auto lineTop = static_cast<std::int64_t>(std::llround(top));
+      dy += Fit(dy - inkBottom, dy - inkTop, lineTop, lineTop + height - 1);
+      for (int v = inkLeft; v <= inkRight; ++v) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(v));
+        for (int u = inkTop; u <= inkBottom; ++u) {
+          if (qAlpha(row[u]) >= 128 && target.Contains(v + dx, dy - u)) target.Put(v + dx, dy - u);
+        }
       }
     }
+    scratchPainter.setCompositionMode(QPainter::CompositionMode_Source);
+    scratchPainter.fillRect(area, Qt::transparent);
+    scratchPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     ++c;
   }
 }
