@@ -110,6 +110,15 @@ bool SameFaceName(std::string_view a, std::string_view b) {
   return pa == a.size() && pb == b.size();
 }
 
+bool FaceNameStartsWith(std::string_view name, std::string_view prefix) {
+  std::size_t pn = 0;
+  std::size_t pp = 0;
+  while (pp < prefix.size()) {
+    if (pn >= name.size() || NextFolded(name, pn) != NextFolded(prefix, pp)) return false;
+  }
+  return true;
+}
+
 std::uint64_t FaceNameHash(std::string_view name) {
   // FNV-style over the folded code points, ASCII eight bytes at a time. Equal folded names
   // have their ASCII runs in the same places, so they are cut into the same words.

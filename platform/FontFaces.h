@@ -18,6 +18,8 @@ namespace quillo {
 bool SameFaceName(std::string_view a, std::string_view b);
 // Orders names case-blind first, and names equal but for case by their bytes.
 int CompareFaceNames(std::string_view a, std::string_view b);
+// Whether `name` begins with `prefix`, without regard to case as SameFaceName.
+bool FaceNameStartsWith(std::string_view name, std::string_view prefix);
 // A hash that agrees with SameFaceName.
 std::uint64_t FaceNameHash(std::string_view name);
 

@@ -1,7 +1,6 @@
 #include "text/TabSheat.h"
 
 #include <QEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "platform/qt/BitmapImage.h"
@@ -28,7 +27,7 @@ void FillRoundRect(Surface& canvas, const Rect& r, TColor color) {
 
 }  // namespace
 
-TTabSheat::TTabSheat(QWidget* parent) : QWidget(parent) {
+TTabSheat::TTabSheat(QWidget* parent) : TControl(parent) {
   for (const TColor color : kInitialColors) tabs_.push_back({color, {}});
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -40,18 +39,21 @@ TTabSheat::~TTabSheat() = default;
 void TTabSheat::SetTabHeight(int height) {
   if (height == tabHeight_) return;
   tabHeight_ = height;
+  GeometryChanged();
   Invalidate();
 }
 
 void TTabSheat::SetTabWidth(int width) {
   if (width == tabWidth_) return;
   tabWidth_ = width;
+  GeometryChanged();
   Invalidate();
 }
 
 void TTabSheat::SetTabPosition(TTabPosition position) {
   if (position == tabPosition_) return;
   tabPosition_ = position;
+  GeometryChanged();
   Invalidate();
 }
 
@@ -224,36 +226,26 @@ void TTabSheat::paintEvent(QPaintEvent*) {
 }
 
 void TTabSheat::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+  TControl::resizeEvent(event);
   dirty_ = true;
+  GeometryChanged();
 }
 
 void TTabSheat::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
+  TControl::changeEvent(event);
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) Invalidate();
 }
 
-void TTabSheat::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = EventPoint(*event);
-  const int tab = TabAt(p.x(), p.y());
+void TTabSheat::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const int tab = TabAt(x, y);
   if (tab >= 0) SetTabIndex(tab);
-  if (OnMouseDown) {
-    if (const auto button = EventButton(*event)) OnMouseDown(*button, EventShift(*event), p.x(), p.y());
-  }
+  TControl::MouseDown(button, shift, x, y);
 }
 
-void TTabSheat::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = EventPoint(*event);
-  const int tab = TabAt(p.x(), p.y());
+void TTabSheat::MouseMove(TShiftState shift, int x, int y) {
+  const int tab = TabAt(x, y);
   SetControlCursor(*this, tab >= 0 && tab != tabIndex_ ? tabCursor_ : crDefault);
-  if (OnMouseMove) OnMouseMove(EventShift(*event), p.x(), p.y());
-}
-
-void TTabSheat::mouseReleaseEvent(QMouseEvent* event) {
-  if (OnMouseUp) {
-    const QPoint p = EventPoint(*event);
-    if (const auto button = EventButton(*event)) OnMouseUp(*button, EventShift(*event), p.x(), p.y());
-  }
+  TControl::MouseMove(shift, x, y);
 }
 
 }  // namespace quillo

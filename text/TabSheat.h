@@ -15,7 +15,6 @@
 
 #include <QImage>
 #include <QStringList>
-#include <QWidget>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "platform/Surface.h"
 #include "platform/qt/ControlEvents.h"
 #include "platform/qt/Cursors.h"
+#include "widgets/Control.h"
 
 namespace quillo {
 
@@ -37,7 +37,7 @@ struct TTabInfo {
 
 inline constexpr int kMaxTabCount = 49;
 
-class TTabSheat : public QWidget {
+class TTabSheat : public TControl {
  public:
   // 210 x 260, five tabs at the bottom, tab 0 current.
   explicit TTabSheat(QWidget* parent = nullptr);
@@ -58,7 +58,7 @@ class TTabSheat : public QWidget {
   // 0 to 49 tabs; other values are ignored. New tabs are black. Lowering the count below the
   // current tab makes the last tab current (0 when none is left) and fires OnChange.
   int TabCount() const { return static_cast<int>(tabs_.size()); }
-  void SetTabCount(int count);
+  virtual void SetTabCount(int count);
   // A picture of TabCount equal cells side by side; cell i is shown centred on tab i.
   const QImage& Images() const { return images_; }
   void SetImages(const QImage& images);
@@ -83,25 +83,24 @@ class TTabSheat : public QWidget {
   const Bitmap& Picture();
 
   TNotifyEvent OnChange;  // after TabIndex changed
-  TMouseEvent OnMouseDown;
-  TMouseMoveEvent OnMouseMove;
-  TMouseEvent OnMouseUp;
 
  protected:
   // Paints the body for the current tab onto the control's picture. The panel's own paint
   // draws the tabs and then calls this.
   virtual void PaintSheet(Surface& canvas);
+  // The size, the tabs' edge or their depth changed: derived panels place their parts.
+  virtual void GeometryChanged() {}
   // The whole picture: background, tabs, body.
   void Paint();
   // Marks the picture for a repaint at the next paint event.
   void Invalidate();
   TColor BackgroundColor() const;
 
+  // A press of any button on a tab makes it current.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:

@@ -83,10 +83,10 @@ TEST(TabSheat, TabsAndBodyOnEachEdge) {
     // A press anywhere in a tab, its far edges included, makes it current.
     const QPoint edge = across ? QPoint(t.right, midY) : QPoint(midX, t.bottom);
     panel.changes = 0;
-    QTest::mousePress(&panel.sheet, Qt::RightButton, {}, edge);
+    QTest::mouseClick(&panel.sheet, Qt::RightButton, {}, edge);
     EXPECT_EQ(panel.sheet.TabIndex(), 2) << c.name;
     EXPECT_EQ(panel.changes, 1) << c.name;
-    QTest::mousePress(&panel.sheet, Qt::LeftButton, {}, edge);
+    QTest::mouseClick(&panel.sheet, Qt::LeftButton, {}, edge);
     EXPECT_EQ(panel.changes, 1) << c.name;  // already current
     EXPECT_EQ(panel.sheet.Picture().Pixel(c.overlap.x, c.overlap.y), kTab[2]) << c.name;
   }

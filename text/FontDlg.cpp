@@ -1,0 +1,279 @@
+#include "text/FontDlg.h"
+
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QScreen>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QWheelEvent>
+#include <exception>
+#include <string>
+
+#include "imaging/NumberUtils.h"
+#include "platform/Registry.h"
+#include "platform/qt/ApplicationTitle.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/HourglassCursor.h"
+#include "text/FontInf.h"
+#include "text/MojiLines.h"
+
+namespace quillo {
+namespace {
+
+constexpr char kRegPath[] = "\\Software\\Quillo\\Paint";
+constexpr TCursor kHandCursor = 1;
+// The window's own face, the name field's when the stored face is not installed.
+constexpr char kWindowFace[] = "ＭＳ ゴシック";
+
+QFont PixelFont(const char* family, int pixels) {
+  QFont font(QString::fromUtf8(family));
+  font.setPixelSize(pixels);
+  return font;
+}
+
+QImage Art(const char* name) { return QImage(QStringLiteral(":/text/%1.png").arg(name)); }
+
+std::string Stored(const char* name) { return ReadRegString(kRegPath, name); }
+
+}  // namespace
+
+TTextBox::TTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+  setFrameStyle(QFrame::NoFrame);
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Base, Qt::white);
+  colours.setColor(QPalette::Text, Qt::black);
+  setPalette(colours);
+}
+
+QStringList TTextBox::Lines() const {
+  const QString text = toPlainText();
+  if (text.isEmpty()) return {};
+  return text.split(QLatin1Char('\n'));
+}
+
+void TTextBox::SetLines(const QStringList& lines) { setPlainText(lines.join(QLatin1Char('\n'))); }
+
+bool TTextBox::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+
+void TTextBox::insertFromMimeData(const QMimeData* source) {
+  if (!source->hasText()) return;
+  QString text = source->text();
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  insertPlainText(text);
+  ensureCursorVisible();
+}
+
+TFontBox::TFontBox(QWidget* owner) : QWidget(owner, Qt::Tool) {
+  CreateControls();
+  FormCreate();
+}
+
+TFontBox::~TFontBox() {
+  if (!destroyed_) FormDestroy();
+}
+
+void TFontBox::CreateControls() {
+  setWindowTitle(ApplicationTitle());
+  setFixedSize(510, 287);
+  QPalette black = palette();
+  black.setColor(QPalette::Window, Qt::black);
+  setPalette(black);
+  setAutoFillBackground(true);
+  setFont(PixelFont(kWindowFace, 12));
+
+  Image1 = new TImage(this);
+  Image1->SetPicture(Art("TextTitle"));
+  Image1->setGeometry(20, 13, Image1->Picture().width(), Image1->Picture().height());
+
+  ImageGroupBox = new TImageGroupBox(this);
+  ImageGroupBox->setGeometry(8, 42, 268, 239);
+  ImageGroupBox->SetFrameType(TFrameType::ftRoundRect);
+  ImageGroupBox->SetBorderWidth(2);
+  ImageGroupBox->SetBorderTopWidth(16);
+  ImageGroupBox->SetInsideColor(clWhite);
+  ImageGroupBox->SetPicture(Art("TextCaption"));
+  QPalette caption = ImageGroupBox->palette();
+  caption.setColor(QPalette::WindowText, Qt::white);
+  ImageGroupBox->setPalette(caption);
+
+  const struct {
+    TImageButton** button;
+    int left;
+    const char* hint;
+    const char* art;
+  } buttons[] = {{&LBtn, 207, "左詰め", "AlignLeft"},
+                 {&CBtn, 225, "中央", "AlignCenter"},
+                 {&RBtn, 243, "右詰め", "AlignRight"}};
+  for (const auto& b : buttons) {
+    auto* button = new TImageButton(ImageGroupBox);
+    button->setGeometry(b.left, 6, 9, 5);
+    button->SetStyle(TImgBtnStyle::isClickDown);
+    button->SetHint(QString::fromUtf8(b.hint));
+    button->SetPicUp(Art((std::string(b.art) + "Up").c_str()));
+    button->SetPicDown(Art((std::string(b.art) + "Down").c_str()));
+    button->OnClick = [this, button] { LBtnClick(button); };
+    button->OnChange = [this] { FontManagerFontChange(); };
+    *b.button = button;
+  }
+  LBtn->SetDown(true);
+
+  RichEdit = new TTextBox(ImageGroupBox);
+  RichEdit->setGeometry(5, 19, 258, 216);
+  RichEdit->setFont(PixelFont(kWindowFace, 12));
+  QObject::connect(RichEdit, &QPlainTextEdit::textChanged, this, [this] { FontManagerFontChange(); });
+
+  FontManager = new TFontManager(this);
+  FontManager->setFont(PixelFont("ＭＳ Ｐゴシック", 12));
+  FontManager->setGeometry(282, 9, 220, 272);
+  FontManager->SetTabHeight(12);
+  FontManager->SetTabWidth(36);
+  FontManager->SetTabPosition(TTabPosition::tpRight);
+  FontManager->SetTabIndex(0);
+  FontManager->SetImages(Art("FontTabs"));
+  FontManager->SetBoldHint(QStringLiteral("太字"));
+  FontManager->SetItalicHint(QStringLiteral("斜体"));
+  FontManager->SetShadowHint(QStringLiteral("影"));
+  FontManager->SetTateHint(QStringLiteral("縦書き"));
+  FontManager->OnFontChange = [this] { FontManagerFontChange(); };
+
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  help->setContext(Qt::WindowShortcut);
+  QObject::connect(help, &QShortcut::activated, this, [this] {
+    if (OnHelp) OnHelp(kTextWindowHelpTopic);
+  });
+}
+
+void TFontBox::FormCreate() {
+  const HourglassCursor wait;
+  FontManager->SetTabCursor(kHandCursor);
+  for (TImageButton* button : {LBtn, CBtn, RBtn}) button->SetCursor(kHandCursor);
+
+  PlaceOnScreen(TextToInt(Stored("FontBoxLeft")), TextToInt(Stored("FontBoxTop")));
+  ImageGroupBox->SetBorderColor(RGB(206, 0, 0));
+
+  const std::string face = Stored("FontName");
+  FontManager->NameEdit->setText(QString::fromStdString(IsFontInstalled(face) ? face : kWindowFace));
+  // Choosing a face of tab 0 leaves the tab as it was, so its list is filled here.
+  if (FontManager->TabIndex() == 0) FontManager->FillFontList();
+
+  FontManager->SetBold(Stored("FontBold") == "1");
+  FontManager->SetItalic(Stored("FontItalic") == "1");
+  FontManager->SetShadow(Stored("FontShadow") == "1");
+  FontManager->SetTate(Stored("FontTate") == "1");
+
+  switch (TextToInt(Stored("MojiPosition"))) {
+    case kAlignLeft:
+      LBtnClick(LBtn);
+      break;
+    case kAlignRight:
+      LBtnClick(RBtn);
+      break;
+    case kAlignCenter:
+      LBtnClick(CBtn);
+      break;
+    default:
+      break;
+  }
+
+  QStringList lines;
+  for (const std::string& line : ReadMojiLines()) lines.append(QString::fromStdString(line));
+  RichEdit->SetLines(lines);
+}
+
+// A stored place off every screen (a screen since removed) comes back onto the nearest one.
+void TFontBox::PlaceOnScreen(int left, int top) {
+  const QRect wanted(left, top, frameGeometry().width(), frameGeometry().height());
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  for (const QScreen* screen : screens) {
+    // Enough of the window to take hold of it.
+    if (screen->availableGeometry().intersected(wanted).width() >= 40 &&
+        screen->availableGeometry().intersected(wanted).height() >= 20) {
+      move(left, top);
+      return;
+    }
+  }
+  const QScreen* screen = QGuiApplication::screenAt(wanted.center());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) {
+    move(left, top);
+    return;
+  }
+  const QRect area = screen->availableGeometry();
+  move(std::clamp(left, area.left(), std::max(area.left(), area.right() + 1 - wanted.width())),
+       std::clamp(top, area.top(), std::max(area.top(), area.bottom() + 1 - wanted.height())));
+}
+
+void TFontBox::FormDestroy() {
+  destroyed_ = true;
+  try {
+    WriteRegValues(kRegPath,
+                   {{"FontBoxTop", std::to_string(y())},
+                    {"FontBoxLeft", std::to_string(x())},
+                    {"FontName", FontManager->NameEdit->text().toStdString()},
+                    {"FontBold", FontManager->Bold() ? "1" : "0"},
+                    {"FontItalic", FontManager->Italic() ? "1" : "0"},
+                    {"FontShadow", FontManager->Shadow() ? "1" : "0"},
+                    {"FontTate", FontManager->Tate() ? "1" : "0"},
+                    {"MojiPosition", std::to_string(Alignment())}});
+    std::vector<std::string> lines;
+    for (const QString& line : RichEdit->Lines()) lines.push_back(line.toStdString());
+    WriteMojiLines(lines);
+  } catch (const std::exception& error) {
+    ShowError(this, QString::fromUtf8(error.what()));
+  }
+  try {
+    FontManager->SaveFontFile();
+  } catch (const std::exception& error) {
+    ReportFontFileError(this, QString::fromUtf8(error.what()));
+  }
+}
+
+int TFontBox::Alignment() const {
+  if (LBtn->Down()) return kAlignLeft;
+  return CBtn->Down() ? kAlignCenter : kAlignRight;
+}
+
+void TFontBox::FontManagerFontChange() {
+  if (OnTextChange) OnTextChange();
+}
+
+void TFontBox::LBtnClick(TImageButton* clicked) {
+  clicked->SetDown(true);
+  for (TImageButton* button : {LBtn, CBtn, RBtn}) {
+    if (button != clicked) button->SetDown(false);
+  }
+}
+
+void TFontBox::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FontManagerFontChange();
+}
+
+// The wheel reaches the window from everywhere but the text box, which scrolls its text. Over
+// the font manager it focuses the name field and scrolls the list a row a notch.
+void TFontBox::wheelEvent(QWheelEvent* event) {
+  const QPoint p = mapFromGlobal(event->globalPosition().toPoint());
+  const QRect panel = FontManager->geometry().adjusted(0, 0, 1, 1);  // edges included
+  if (!panel.contains(p)) {
+    wheelRemainder_ = 0;
+    QWidget::wheelEvent(event);
+    return;
+  }
+  if (!FontManager->NameEdit->hasFocus()) FontManager->NameEdit->setFocus();
+  wheelRemainder_ += event->angleDelta().y();
+  while (wheelRemainder_ >= 120) {
+    FontManager->FontList->ScrollRows(TScrollDirection::sdUp, 1);
+    wheelRemainder_ -= 120;
+  }
+  while (wheelRemainder_ <= -120) {
+    FontManager->FontList->ScrollRows(TScrollDirection::sdDown, 1);
+    wheelRemainder_ += 120;
+  }
+  event->accept();
+}
+
+}  // namespace quillo
