@@ -131,6 +131,7 @@ void TPaintForm::SetHandCursors() {
   for (QAction* button : ToolBar->actions()) {
     if (QWidget* widget = ToolBar->widgetForAction(button)) SetControlCursor(*widget, kHandCursor);
   }
+  SetPaletteCursors();
 }
 
 }  // namespace quillo

@@ -15,6 +15,8 @@
 #include "app/Panel.h"
 #include "canvas/CanvasImage.h"
 #include "canvas/PointLine.h"
+#include "colors/LatestColorPalette.h"
+#include "colors/RGBPalette.h"
 #include "imaging/NumberUtils.h"
 #include "platform/Registry.h"
 #include "platform/qt/ApplicationTitle.h"
@@ -91,6 +93,7 @@ void TPaintForm::CreateControls() {
   ToolBar->setGeometry(0, 0, 577, 25);
 
   ToolPanel = Place(new TPanel(Client), 4, 28, 42, 349);
+  CreatePaletteCorner();
 
   // The work-space colour shows around a canvas smaller than the view.
   QPalette workSpace = palette();
@@ -141,6 +144,7 @@ void TPaintForm::ConnectCanvas() {
   CanvasImage->OnPaint = [this] { CanvasImagePaint(); };
   CanvasImage->OnZoomSizeChange = [this] { CanvasImageZoomSizeChange(); };
   CanvasImage->OnPainterChange = [this] { CanvasImagePainterChange(); };
+  CanvasImage->OnColorChange = [this] { CanvasImageColorChange(); };
 }
 
 void TPaintForm::FormCreate() {
@@ -194,6 +198,12 @@ void TPaintForm::FormCreate() {
       CanvasImage->OpenPicture(false, LongFileName(FParameters.join(u' ')), 1);
     }
 
+    for (QWidget* field : {RGBPalette->RedEdit, RGBPalette->GreenEdit, RGBPalette->BlueEdit}) {
+      WatchNumberField(field);
+    }
+    LatestColorPalette->SetSection(kColorsPath);
+    LatestColorPalette->LoadColors();
+
     FLastFocus = CanvasPanel;
     CanvasPanel->setFocus();
   } catch (const std::exception& error) {
@@ -245,6 +255,7 @@ void TPaintForm::WriteSettings() {
   StoreSwitch("TrueSize", TrueSizeMenu);
   StoreSwitch("Grid", GridMenu);
   Store("FontSize", FFontSize);
+  LatestColorPalette->SaveColors();
 }
 
 // The window's place (its frame's top-left corner, as the desktop places it) and size (the

@@ -15,7 +15,9 @@
 #include <QPointer>
 #include <vector>
 
+#include "platform/Color.h"
 #include "platform/Geometry.h"
+#include "platform/MouseButton.h"
 #include "platform/qt/Cursors.h"
 
 class QAction;
@@ -27,13 +29,20 @@ class QToolBar;
 namespace quillo {
 
 class TCanvasImage;
+class TColorPalette;
+class TImage;
+class TImageButton;
+class TLatestColorPalette;
 class TPanel;
 class TPointLine;
+class TRGBPalette;
 
 // The settings key of the main window and the canvas.
 inline constexpr char kRegPath[] = "\\Software\\Quillo\\Paint";
 // What follows the document's name in the window caption and the application title.
 inline constexpr char kTitleSuffix[] = " - Quillo Paint Aurelia";
+// The settings key of the recent and kept colours.
+inline constexpr char kColorsPath[] = "\\Software\\Quillo\\Paint\\Colors";
 
 class TPaintForm : public QMainWindow {
  public:
@@ -84,6 +93,17 @@ class TPaintForm : public QMainWindow {
   QAction* DeleteMenu = nullptr;
   QMenu* ToolsMenu = nullptr;  // temporary, until the tool box exists
 
+  // The tool box's palette corner (PaintToolBox.cpp): the marks of the two drawing colours,
+  // the three palettes in one place and the buttons that switch between them.
+  TImage* LColorImg = nullptr;
+  TImage* RColorImg = nullptr;
+  TColorPalette* ColorPalette = nullptr;
+  TRGBPalette* RGBPalette = nullptr;
+  TLatestColorPalette* LatestColorPalette = nullptr;
+  TImageButton* aBtn = nullptr;
+  TImageButton* bBtn = nullptr;
+  TImageButton* cBtn = nullptr;
+
   int FFontSize = 0;              // the text tool's size in points
   int FPenSize = 1;               // the drawing tools' width, not stored
   TCursor FEdgeDrag = crDefault;  // the canvas edge being dragged: none, corner, right, bottom
@@ -110,6 +130,22 @@ class TPaintForm : public QMainWindow {
   void CanvasImagePaint();   // before every paint: sets the canvas's ViewRect
   void CanvasImageZoomSizeChange();
   void CanvasImagePainterChange();
+
+  // The palette corner (PaintToolBox.cpp).
+  // aBtn, bBtn or cBtn went down: its palette is shown, the others hidden and their buttons up.
+  void PaletteChangeBtnClick(TImageButton* sender);
+  // A palette reported a pick: the left button sets the drawing colour, the right one the
+  // second colour.
+  void ColorPaletteColorsClick();
+  void RGBPaletteColorClick();
+  void LatestColorPaletteColorsClick();
+  // A drag over the colour grid previews the colour in the mark of its button only.
+  void ColorPaletteDragging();
+  // The canvas's colour changed: its mark shows it and it joins the recent colours.
+  void CanvasImageColorChange();
+  // Draws a mark (the left "L" or the right "R") in `color` and loads the colour into the RGB
+  // palette.
+  void DrawColorMark(bool leftMark, TColor color);
 
   // The commands of the File, Edit and Image menus (PaintDocuments.cpp), told apart by the
   // item that sent them.
@@ -162,6 +198,9 @@ class TPaintForm : public QMainWindow {
 
  private:
   void CreateControls();
+  void CreatePaletteCorner();
+  void SetPaletteCursors();
+  void ApplyPick(TMouseButton button, TColor color);
   void CreateMenu();
   void CreateDocumentItems();
   void ConnectCanvas();

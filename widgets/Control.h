@@ -45,7 +45,7 @@ class TControl : public QWidget {
   void SetHint(const QString& hint) { setToolTip(hint); }
   // The cursor over the control, by its number in the cursor table.
   TCursor Cursor() const { return ControlCursor(*this); }
-  void SetCursor(TCursor id) { SetControlCursor(*this, id); }
+  virtual void SetCursor(TCursor id) { SetControlCursor(*this, id); }
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;

@@ -105,7 +105,7 @@ TEST(CheckButton, AClickTurnsTheCheckOverBeforeItIsReported) {
   int doubleClicks = 0;
   button->OnDblClick = [&] { ++doubleClicks; };
   test::Click(button, {5, 5});
-  QTest::mouseDClick(button, Qt::LeftButton, {}, {5, 5});
+  test::DoubleClickPress(button, {5, 5});
   test::Release(button, {5, 5});
   EXPECT_EQ(log, "on click(on) off click(off) ");
   EXPECT_EQ(doubleClicks, 1);

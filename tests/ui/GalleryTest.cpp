@@ -8,6 +8,10 @@
 #include <QPainter>
 #include <functional>
 
+#include "colors/ColorPalette.h"
+#include "colors/LatestColorPalette.h"
+#include "colors/RGBPalette.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui/WidgetFixture.h"
 #include "widgets/CheckButton.h"
 #include "widgets/ColorBoxs.h"
@@ -158,6 +162,36 @@ TEST_F(Gallery, ListAndComboBoxes) {
   combo->SetStyle(TBoxStyle::sRectangle);
   combo->SetDropped(false);
   Save(QStringLiteral("combo-box-rectangle"), *combo);
+}
+
+TEST_F(Gallery, Palettes) {
+  // The main window's font, which the palettes take over.
+  QFont windowFont(QStringLiteral("ＭＳ Ｐゴシック"));
+  windowFont.setPixelSize(12);
+  host_.window.setFont(windowFont);
+  auto* grid = host_.Add<TColorPalette>();
+  Save(QStringLiteral("palette-grid-horizontal"), *grid);
+  grid->SetOrientation(TColorPaletteOrientation::cpVertical);
+  grid->resize(42, 95);
+  Save(QStringLiteral("palette-grid-tool-box"), *grid);
+  grid->hide();
+
+  auto* rgb = host_.Add<TRGBPalette>();
+  rgb->SetRPicture(WidgetArt(QStringLiteral("RPicture")));
+  rgb->SetGPicture(WidgetArt(QStringLiteral("GPicture")));
+  rgb->SetBPicture(WidgetArt(QStringLiteral("BPicture")));
+  rgb->SetColor(RGB(255, 128, 0));
+  Save(QStringLiteral("palette-rgb"), *rgb);
+  rgb->hide();
+
+  test::ScopedSettings settings;  // the palette keeps its colours nowhere: no Section
+  auto* latest = host_.Add<TLatestColorPalette>();
+  latest->SetLatestLogo(WidgetArt(QStringLiteral("LatestLogo")));
+  latest->SetKeepLogo(WidgetArt(QStringLiteral("KeepLogo")));
+  for (int i = 0; i < 12; ++i) latest->AddColor(ColorPaletteCell(1 + i, 2 + i % 5));
+  latest->KeepSlots[0]->SetColor(RGB(255, 128, 0));
+  latest->KeepSlots[1]->SetColor(RGB(0, 128, 255));
+  Save(QStringLiteral("palette-recent"), *latest);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -63,22 +64,40 @@ inline std::string ColorText(QRgb c) {
          std::to_string(qBlue(c)) + ")";
 }
 
-// Mouse gestures in a control's pixels. Moves carry the buttons QTest holds.
+// Mouse gestures in a control's pixels, sent straight to the control as Qt's implicit grab
+// would deliver them (QTest takes the point (0, 0) for "the middle"). Moves carry the buttons
+// held.
+inline Qt::MouseButtons& HeldButtons() {
+  static Qt::MouseButtons held;
+  return held;
+}
+inline void SendMouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton b,
+                      Qt::KeyboardModifiers keys) {
+  if (type == QEvent::MouseButtonPress) HeldButtons() |= b;
+  if (type == QEvent::MouseButtonRelease) HeldButtons() &= ~b;
+  QMouseEvent event(type, QPointF(p), QPointF(w->mapToGlobal(p)), b, HeldButtons(), keys);
+  QApplication::sendEvent(w, &event);
+}
 inline void Press(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton,
                   Qt::KeyboardModifiers keys = {}) {
-  QTest::mousePress(w, b, keys, p);
+  SendMouse(w, QEvent::MouseButtonPress, p, b, keys);
 }
 inline void Move(QWidget* w, QPoint p) {
-  QTest::mouseMove(w, p);
+  SendMouse(w, QEvent::MouseMove, p, Qt::NoButton, {});
 }
 inline void Release(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton,
                     Qt::KeyboardModifiers keys = {}) {
-  QTest::mouseRelease(w, b, keys, p);
+  SendMouse(w, QEvent::MouseButtonRelease, p, b, keys);
 }
 inline void Click(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton,
                   Qt::KeyboardModifiers keys = {}) {
   Press(w, p, b, keys);
   Release(w, p, b, keys);
+}
+// A second press that the desktop makes a double click.
+inline void DoubleClickPress(QWidget* w, QPoint p) {
+  SendMouse(w, QEvent::MouseButtonDblClick, p, Qt::LeftButton, {});
+  HeldButtons() |= Qt::LeftButton;
 }
 
 }  // namespace quillo::test
