@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include <QApplication>
 
 #include "canvas/CanvasImage.h"
 
@@ -89,13 +88,3 @@ BENCHMARK(BM_PenStep)->ArgName("width")->Arg(1)->Arg(20);
 
 }  // namespace
 }  // namespace quillo
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <QApplication>
 #include <QPainter>
 #include <vector>
 
@@ -80,12 +79,3 @@ BENCHMARK(BM_PaintPreviewSizedCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quillo
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
