@@ -15,7 +15,6 @@
 #include <QRegion>
 #include <QTransform>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
