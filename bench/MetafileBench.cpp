@@ -1,11 +1,10 @@
 // Playing a metafile of 100,000 drawing records (lines, polygons, text) into a 2000 x 1500
 // picture, against drawing the same primitives directly with QPainter in the same run.
 // Goal: the player within twice the direct drawing.
-//   build/bench/metafile_bench
+//   build/bench/metafile_bench   (QtBenchMain.cpp makes the application)
 #include <benchmark/benchmark.h>
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <random>
@@ -119,15 +118,3 @@ void BM_QPainterDirect(benchmark::State& state) {
 BENCHMARK(BM_QPainterDirect)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  int qtArgc = 3;
-  char name[] = "metafile_bench", flag[] = "-platform", offscreen[] = "offscreen";
-  char* qtArgv[] = {name, flag, offscreen, nullptr};
-  QGuiApplication app(qtArgc, qtArgv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
