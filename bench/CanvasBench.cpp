@@ -1,6 +1,12 @@
 // The canvas's screen work: one Paint of the visible 800 x 600 part of a 4000 x 3000 picture at
 // zoom 1, 4 and 8 with the grid on, and one pen step, against a plain copy of the visible screen
 // area. Goal: a paint at zoom 8 with the grid costs no more than three such copies.
+//
+// The drawing tools and undo on the same picture, against plain copies of it made in the same
+// run (BM_CopyPicture, BM_CopyPictureAndViews). Goals: one undo snapshot with the ring full
+// within 1.5 copies; one rubber-band move of the line tool (restore, draw, paint) within 1.5
+// copies; a whole pen stroke of 200 points at width 20 within twice one picture copy plus 200
+// view copies.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +16,7 @@
 
 
 #include "canvas/CanvasImage.h"
+#include "canvas/UndoRing.h"
 
 namespace quillo {
 namespace {
@@ -85,6 +92,87 @@ void BM_PenStep(benchmark::State& state) {
   canvas->MouseUp(TMouseButton::mbLeft, 0, 1100, 1100);
 }
 BENCHMARK(BM_PenStep)->ArgName("width")->Arg(1)->Arg(20);
+
+// One plain copy of the picture into a bitmap of its size: what a snapshot or a restore is.
+void BM_CopyPicture(benchmark::State& state) {
+  const Bitmap picture = TestPicture();
+  Bitmap copy = picture;
+  for (auto _ : state) {
+    copy = picture;
+    benchmark::DoNotOptimize(copy.Bits());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * std::int64_t(picture.SizeBytes()));
+}
+BENCHMARK(BM_CopyPicture)->Unit(benchmark::kMillisecond);
+
+// One picture copy and 200 copies of the visible screen area: the budget of a pen stroke.
+void BM_CopyPictureAndViews(benchmark::State& state) {
+  const Bitmap picture = TestPicture();
+  Bitmap copy = picture;
+  std::vector<std::uint8_t> from(kScreenBytes, 1), to(kScreenBytes);
+  for (auto _ : state) {
+    copy = picture;
+    for (int i = 0; i < 200; ++i) {
+      std::memcpy(to.data(), from.data(), kScreenBytes);
+      benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(copy.Bits());
+    benchmark::DoNotOptimize(to.data());
+  }
+}
+BENCHMARK(BM_CopyPictureAndViews)->Unit(benchmark::kMillisecond);
+
+// One snapshot into a ring that is full, so every slot already holds a picture of this size.
+void BM_UndoSnapshot(benchmark::State& state) {
+  const Bitmap picture = TestPicture();
+  UndoRing ring;
+  for (int i = 0; i < UndoRing::kSlots; ++i) ring.Push(picture);
+  for (auto _ : state) {
+    ring.Push(picture);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * std::int64_t(picture.SizeBytes()));
+}
+BENCHMARK(BM_UndoSnapshot)->Unit(benchmark::kMillisecond);
+
+// A pen stroke at width 20 from press to release: 200 points 10 picture pixels apart, each
+// move drawn and painted.
+void BM_PenStroke(benchmark::State& state) {
+  const auto canvas = ScrolledCanvas(1, false);
+  canvas->SetPenWidth(20);
+  for (int i = 0; i < UndoRing::kSlots; ++i) {  // a full ring, as after a while of drawing
+    canvas->MouseDown(TMouseButton::mbLeft, ssLeft, 1, 1);
+    canvas->MouseUp(TMouseButton::mbLeft, 0, 1, 1);
+  }
+  for (auto _ : state) {
+    canvas->MouseDown(TMouseButton::mbLeft, ssLeft, 1010, 1300);
+    for (int i = 1; i < 200; ++i) {
+      // A zigzag across the view: 10 pixels a step.
+      const int x = 1010 + (i % 70) * 10;
+      const int y = 1300 + ((i / 70) % 2 == 0 ? 0 : 10);
+      canvas->MouseMove(ssLeft, i / 70 % 2 == 0 ? x : 1710 - (x - 1010), y);
+    }
+    canvas->MouseUp(TMouseButton::mbLeft, 0, 1010, 1300);
+  }
+}
+BENCHMARK(BM_PenStroke)->Unit(benchmark::kMillisecond);
+
+// One move of a line being dragged out: the picture restored from the press's copy, the line
+// drawn, the view painted.
+void BM_RubberBandLineMove(benchmark::State& state) {
+  const auto canvas = ScrolledCanvas(1, false);
+  canvas->SetPainter(TPainterType::ptLine);
+  canvas->SetPenWidth(5);
+  canvas->MouseDown(TMouseButton::mbLeft, ssLeft, 1100, 1100);
+  bool there = false;
+  for (auto _ : state) {
+    there = !there;
+    canvas->MouseMove(ssLeft, there ? 1700 : 1200, there ? 1500 : 1550);
+  }
+  canvas->MouseUp(TMouseButton::mbLeft, 0, 1100, 1100);
+}
+BENCHMARK(BM_RubberBandLineMove)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillo

@@ -86,6 +86,20 @@ void BM_PolygonMask(benchmark::State& state) {
 }
 BENCHMARK(BM_PolygonMask);
 
+// The baseline of the fill goals: one plain copy of a 4000 x 3000 picture into a bitmap of the
+// same size (as a snapshot or a restore makes it).
+void BM_CopyPicture(benchmark::State& state) {
+  const Bitmap picture = Bitmap::Filled(4000, 3000, clWhite);
+  Bitmap copy = picture;
+  for (auto _ : state) {
+    copy = picture;
+    benchmark::DoNotOptimize(copy.Bits());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * std::int64_t(picture.SizeBytes()));
+}
+BENCHMARK(BM_CopyPicture)->Unit(benchmark::kMillisecond);
+
 // Fills the whole of a 4000 x 3000 picture, alternating two colours so every run does the
 // same work.
 void BM_FloodFillLarge(benchmark::State& state) {
@@ -101,6 +115,30 @@ void BM_FloodFillLarge(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 4000 * 3000);
 }
 BENCHMARK(BM_FloodFillLarge)->Unit(benchmark::kMillisecond);
+
+// The worst case of a scanline fill: a vertical serpentine of one-pixel corridors across a
+// 4000 x 3000 picture (walls on the odd columns, open at the bottom and top by turns), so
+// every run of the region is one pixel long. Goal: within 40 copies of the picture.
+void BM_FloodFillSerpentine(benchmark::State& state) {
+  Bitmap picture = Bitmap::Filled(4000, 3000, clWhite);
+  for (int x = 1; x < 4000; x += 2) {
+    const int gap = (x / 2) % 2 == 0 ? 2999 : 0;
+    for (int y = 0; y < 3000; ++y) {
+      if (y != gap) picture.SetPixel(x, y, clBlack);
+    }
+  }
+  Surface s(picture);
+  TColor current = clWhite;
+  for (auto _ : state) {
+    const TColor next = current == clWhite ? kRed : clWhite;
+    s.brush.Color = next;
+    s.FloodFill(0, 0, current, FillStyle::fsSurface);
+    current = next;
+  }
+  if (picture.Pixel(3998, 1500) != current) state.SkipWithError("the fill did not reach the end");
+  state.SetItemsProcessed(state.iterations() * 2000 * 3000);
+}
+BENCHMARK(BM_FloodFillSerpentine)->Unit(benchmark::kMillisecond);
 
 // The view of the canvas: 200 x 150 picture pixels magnified 4 times.
 void BM_CopyRectZoom4(benchmark::State& state) {

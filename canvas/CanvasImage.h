@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -180,8 +181,12 @@ class TCanvasImage : public QWidget {
   void SetTools(int penWidth, quillo::PenMode penMode, quillo::PenStyle penStyle, TColor penColor,
                 quillo::BrushStyle brushStyle, TColor brushColor);
   // Stamps the brush of `size` picture pixels from the last stamped point to `p` (see
-  // StampLine.h) and makes `p` the last stamped point.
+  // StampLine.h) and makes `p` the last stamped point. Square stamps (the eraser) show on the
+  // screen at once, without a whole Paint.
   void StampLine(TStampShape shape, Point p, int size);
+  // Seeds the spray's random numbers (the canvas seeds them from the clock when it is made),
+  // so that a spray can be repeated exactly.
+  void SeedRandom(std::uint32_t seed) { random_.seed(seed); }
 
   // The cursor shown over the canvas, by its number in the cursor table.
   TCursor Cursor() const { return ControlCursor(*this); }
@@ -290,6 +295,15 @@ class TCanvasImage : public QWidget {
   void LineMove(Point p);
   void FigureMove(Point p);
 
+  // Spray and eraser (SprayTool.cpp, EraserTool.cpp).
+  void SprayMove(Point p);
+  void EraserMove(Point p);
+
+  // Flood fill and colour picker (ColorTools.cpp).
+  void FillPress(Point p);
+  void PickerMove(Point p);
+  void PickerRelease();
+
   // Polygon (PolygonTool.cpp).
   void PolygonPress(Point p);
   // Closes an open polygon as a click on its last vertex with the same button would.
@@ -354,6 +368,7 @@ class TCanvasImage : public QWidget {
   bool gridOn_ = false;
   int NewCount = 1;  // number of the last "Picture%d" name given
   UndoRing undoRing_;
+  std::mt19937 random_;  // where the spray's dots fall
 
   QImage screen_;             // the rendered visible part, 0xFFRRGGBB
   QRect screenArea_;          // where screen_ lies, control pixels

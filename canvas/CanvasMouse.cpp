@@ -186,6 +186,9 @@ void TCanvasImage::ToolPress(Point p) {
     case ptPen:
       PenPress(p);
       break;
+    case ptPaint:
+      FillPress(p);
+      break;
     case ptPolygon:
       PolygonPress(p);
       break;
@@ -198,6 +201,15 @@ void TCanvasImage::ToolMove(Point p) {
   switch (painter_) {
     case ptPen:
       PenMove(p);
+      break;
+    case ptSpray:
+      SprayMove(p);
+      break;
+    case ptErase:
+      EraserMove(p);
+      break;
+    case ptSop:
+      PickerMove(p);
       break;
     case ptLine:
       LineMove(p);
@@ -212,6 +224,14 @@ void TCanvasImage::ToolMove(Point p) {
   }
 }
 
-void TCanvasImage::ToolRelease(Point) {}
+void TCanvasImage::ToolRelease(Point) {
+  switch (painter_) {
+    case ptSop:
+      PickerRelease();
+      break;
+    default:
+      break;
+  }
+}
 
 }  // namespace quillo

@@ -1,5 +1,7 @@
 // The pen (and the marker pen, which draws with pmMask), and the stamping of wide brushes.
 
+#include <algorithm>
+
 #include "canvas/CanvasImage.h"
 #include "canvas/StampLine.h"
 
@@ -30,6 +32,12 @@ void TCanvasImage::StampLine(TStampShape shape, Point p, int size) {
     } else {
       surface_.Rectangle(box.left, box.top, box.right, box.bottom);
     }
+  }
+  if (shape == TStampShape::ssSquare) {
+    const Rect first = StampBox(LastPt, size);
+    const Rect last = StampBox(p, size);
+    ShowPictureArea({std::min(first.left, last.left), std::min(first.top, last.top),
+                     std::max(first.right, last.right), std::max(first.bottom, last.bottom)});
   }
   LastPt = p;
 }

@@ -57,8 +57,9 @@ void Surface::Commit() {
   }};
   for (const auto& [set, op] : inks) {
     if (set->Empty()) continue;
+    const raster::SpanPainter paint(target_, op);
     for (int y = set->Top(); y < set->Bottom(); ++y) {
-      for (raster::Span span : set->Row(y)) raster::PaintSpan(target_, y, span.x0, span.x1, op);
+      for (raster::Span span : set->Row(y)) paint(y, span.x0, span.x1);
     }
   }
 }
@@ -247,15 +248,14 @@ void Surface::FillRect(const Rect& rect) {
   if (!BrushVisible()) return;
   const Rect r = rect.Normalized().Intersected({0, 0, target_.Width(), target_.Height()});
   if (r.Empty()) return;
-  const RasterOp op = RasterOp::Copy(brush.Color);
-  for (int y = r.top; y < r.bottom; ++y) raster::PaintSpan(target_, y, r.left, r.right, op);
+  const raster::SpanPainter paint(target_, RasterOp::Copy(brush.Color));
+  for (int y = r.top; y < r.bottom; ++y) paint(y, r.left, r.right);
 }
 
 void Surface::FloodFill(int x, int y, TColor color, FillStyle style) {
   if (!BrushVisible()) return;
-  const raster::FloodRegion region(target_, x, y, color, style == FillStyle::fsSurface);
-  const RasterOp op = RasterOp::For(pen.Mode, brush.Color);
-  region.ForEachRun([&](int row, int x0, int x1) { raster::PaintSpan(target_, row, x0, x1, op); });
+  const raster::SpanPainter paint(target_, RasterOp::For(pen.Mode, brush.Color));
+  raster::FloodFill(target_, x, y, color, style == FillStyle::fsSurface, paint);
 }
 
 TColor Surface::Pixel(int x, int y) const {

@@ -24,8 +24,24 @@ struct RasterOp {
   bool IsNop() const { return (andMask & 0xFFFFFF) == 0xFFFFFF && (xorMask & 0xFFFFFF) == 0; }
 };
 
-// Combines columns [x0, x1) of row y (both inside the bitmap, x0 < x1) with the operation.
-// pf32bit pixels become opaque; paletted pixels take the nearest palette entry.
-void PaintSpan(Bitmap& target, int y, int x0, int x1, const RasterOp& op);
+// Combines spans of a bitmap with one operation, its bytes worked out once: for the many short
+// spans of a fill or a figure.
+class SpanPainter {
+ public:
+  SpanPainter(Bitmap& target, const RasterOp& op);
+
+  // Combines columns [x0, x1) of row y (both inside the bitmap, x0 < x1) with the operation.
+  // pf32bit pixels become opaque; paletted pixels take the nearest palette entry.
+  void operator()(int y, int x0, int x1) const;
+
+ private:
+  Bitmap& target_;
+  RasterOp op_;
+  bool nop_;
+  bool constant_;                // the result does not depend on the pixel (pmCopy and the like)
+  std::uint8_t and_[4], xor_[4];  // the masks in memory order: red, green, blue (, alpha)
+  std::uint8_t pattern_[24];     // eight 24-bit pixels of the constant result
+};
+
 
 }  // namespace quillo::raster

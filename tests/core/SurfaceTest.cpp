@@ -629,7 +629,7 @@ TEST(SurfaceFlood, BorderFillStopsAtTheBorderColour) {
   EXPECT_EQ(Grid(b), Rows({".#####.", ".#???#.", ".#???#.", ".#???#.", ".#####."}));
 }
 
-TEST(SurfaceFlood, RegionIsFoundBeforeItIsPainted) {
+TEST(SurfaceFlood, EachPixelOfTheRegionIsPaintedOnce) {
   Bitmap b = White(4, 1);
   b.SetPixel(3, 0, clBlack);
   Surface s(b);
@@ -661,22 +661,36 @@ Bitmap ReferenceFlood(Bitmap b, int x, int y, TColor fill) {
 }
 
 TEST(SurfaceFlood, MatchesAPlainFillOnRandomPictures) {
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+  // Scattered dots, and walls of one-pixel lines that leave narrow corridors.
+  for (unsigned seed = 1; seed <= 80; ++seed) {
     std::mt19937 rng(seed);
     const int w = 1 + int(rng() % 90), h = 1 + int(rng() % 70);
     Bitmap b = White(w, h);
-    const unsigned density = rng() % 60;
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        if (rng() % 100 < density) b.SetPixel(x, y, clBlack);
+    if (seed % 2 == 1) {
+      const unsigned density = rng() % 60;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          if (rng() % 100 < density) b.SetPixel(x, y, clBlack);
+        }
+      }
+    } else {
+      for (int x = 1; x < w; x += 1 + int(rng() % 3)) {
+        const int gap = int(rng() % unsigned(h));
+        for (int y = 0; y < h; ++y) {
+          if (y != gap && rng() % 40 != 0) b.SetPixel(x, y, clBlack);
+        }
       }
     }
     const int x = int(rng() % unsigned(w)), y = int(rng() % unsigned(h));
     const Bitmap expected = ReferenceFlood(b, x, y, kRed);
-    Surface s(b);
-    s.brush.Color = kRed;
-    s.FloodFill(x, y, b.Pixel(x, y), FillStyle::fsSurface);
-    ASSERT_EQ(Grid(b), Grid(expected)) << "seed " << seed;
+    for (const PixelFormat format : {PixelFormat::pf24bit, PixelFormat::pf32bit}) {
+      Bitmap filled = b.ConvertedTo(format);
+      Surface s(filled);
+      s.brush.Color = kRed;
+      s.FloodFill(x, y, b.Pixel(x, y), FillStyle::fsSurface);
+      ASSERT_EQ(Grid(filled.ConvertedTo(PixelFormat::pf24bit)), Grid(expected))
+          << "seed " << seed << ", " << BitsOf(format) << " bits";
+    }
   }
 }
 

@@ -86,11 +86,15 @@ TEST(CanvasUndo, EveryToolsStepComesBackExactly) {
       {ptCircle, {{{120, 40}, {60, 80}, {10, 10}}}, 1},
       {ptRoundRect, {{{10, 10}, {120, 90}}}, 6},
       {ptPolygon, {{{10, 10}}, {{90, 20}}, {{40, 70}}, {{40, 70}}}, 3},
+      {ptSpray, {{{50, 50}, {60, 55}, {70, 50}}}, 12},
+      {ptErase, {{{50, 50}, {60, 55}, {70, 50}}}, 1},
+      {ptPaint, {{{3, 3}}}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("tool " + std::to_string(static_cast<int>(c.tool)));
     TCanvasImage canvas;
     canvas.Picture = StripedPicture();
+    canvas.SeedRandom(5);
     canvas.SetPainter(c.tool);
     canvas.SetPenWidth(static_cast<std::uint8_t>(c.width));
     const Bitmap before = canvas.Picture;
