@@ -64,6 +64,7 @@ void TPaintForm::CreateMenu() {
   DeleteMenu = new QAction(QStringLiteral("&Delete               Del"), this);
   ImageMenu = menuBar()->addMenu(QStringLiteral("&Image"));
   CreateDocumentItems();
+  CreatePrintItem();
 
   // Ctrl+Page Up and Ctrl+Page Down zoom wherever the focus is.
   auto* zoomOut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);

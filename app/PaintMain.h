@@ -35,6 +35,7 @@ class TImageButton;
 class TLatestColorPalette;
 class TPanel;
 class TPointLine;
+class TPageSetForm;
 class TRGBPalette;
 
 // The settings key of the main window and the canvas.
@@ -92,6 +93,7 @@ class TPaintForm : public QMainWindow {
   QAction* PasteMenu = nullptr;
   QAction* DeleteMenu = nullptr;
   QMenu* ToolsMenu = nullptr;  // temporary, until the tool box exists
+  QAction* PrintMenu = nullptr;
 
   // The tool box's palette corner (PaintToolBox.cpp): the marks of the two drawing colours,
   // the three palettes in one place and the buttons that switch between them.
@@ -179,6 +181,11 @@ class TPaintForm : public QMainWindow {
   // number field.
   void WatchNumberField(QWidget* field);
 
+  // Printing (PaintPrint.cpp): the print window, modal. The program losing the focus closes
+  // the window's printer list.
+  void PrintMenuClick();
+  void AppDeactivate();
+
   // Temporary, until the tool box and the full menu exist: Tools with the tools, pen widths,
   // marker, outline only and eraser sizes (TemporaryMenu.cpp).
   void CreateTemporaryMenu();
@@ -203,6 +210,7 @@ class TPaintForm : public QMainWindow {
   void ApplyPick(TMouseButton button, TColor color);
   void CreateMenu();
   void CreateDocumentItems();
+  void CreatePrintItem();
   void ConnectCanvas();
   void AlignBars();
   void SetCanvasPanelWidth();
@@ -218,6 +226,7 @@ class TPaintForm : public QMainWindow {
   bool FClipboardHasImage = false;
   std::vector<QPointer<QWidget>> FNumberFields;
   QMetaObject::Connection FCommandHook;
+  QPointer<TPageSetForm> FPageSetForm;  // the print window while it is open
 };
 
 }  // namespace quillo
