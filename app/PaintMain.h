@@ -18,6 +18,7 @@
 #include "platform/Color.h"
 #include "platform/Geometry.h"
 #include "platform/MouseButton.h"
+#include "platform/Registry.h"  // kRegPath, the key of the main window and the canvas
 #include "platform/qt/Cursors.h"
 
 class QAction;
@@ -38,8 +39,6 @@ class TPointLine;
 class TPageSetForm;
 class TRGBPalette;
 
-// The settings key of the main window and the canvas.
-inline constexpr char kRegPath[] = "\\Software\\Quillo\\Paint";
 // What follows the document's name in the window caption and the application title.
 inline constexpr char kTitleSuffix[] = " - Quillo Paint Aurelia";
 // The settings key of the recent and kept colours.

@@ -19,6 +19,9 @@
 
 namespace quillo {
 
+// The program's key: the main window and every other window keep their settings under it.
+inline constexpr char kRegPath[] = "\\Software\\Quillo\\Paint";
+
 // A value that could not be written. The message names the file and the reason.
 class RegistryError : public Exception {
  public:

@@ -26,16 +26,11 @@
 namespace quillo {
 namespace {
 
-constexpr char kKey[] = "\\Software\\Quillo\\Paint";
 constexpr TCursor kHandCursor = 1;
 constexpr int kHelpTopic = 18;
 
 int StoredInt(const char* name) {
-  return TextToInt(ReadRegString(kKey, name));
-}
-
-void Store(const char* name, int value) {
-  WriteRegString(kKey, name, std::to_string(value));
+  return TextToInt(ReadRegString(kRegPath, name));
 }
 
 template <class W>
@@ -54,16 +49,37 @@ TSpiner* MakeSpiner(QWidget* parent, int left, int top, int minimum) {
   return spiner;
 }
 
-TImageButton* MakeEdgeButton(QWidget* parent, int left, int top, const char* hint) {
+// The window's pictures, drawn by scripts/make-print-art.
+QImage Art(const char* name) {
+  return QImage(QStringLiteral(":/print/%1.png").arg(QLatin1String(name)));
+}
+
+// A fit or edge button: its picture looks pressed while the left button holds it, and up again
+// once the click is done.
+TImageButton* MakeEdgeButton(QWidget* parent, int left, int top, const char* art,
+                             const char* hint) {
   auto* button = Place(new TImageButton(parent), left, top, 18, 16);
   button->SetStyle(TImgBtnStyle::isClickDown);
+  button->SetPicUp(Art((std::string(art) + "Up").c_str()));
+  button->SetPicDown(Art((std::string(art) + "Down").c_str()));
   button->SetHint(QString::fromUtf8(hint));
   button->SetCursor(kHandCursor);
   return button;
 }
 
-TImageGroupBox* MakeGroup(QWidget* parent, int left, int top, int width, int height) {
+// A label picture, its right edge `right`, its middle on row `middle`.
+TImage* MakeLabel(QWidget* parent, const char* art, int right, int middle) {
+  const QImage picture = Art(art);
+  auto* label = Place(new TImage(parent), right - picture.width(), middle - picture.height() / 2,
+                      picture.width(), picture.height());
+  label->SetPicture(picture);
+  return label;
+}
+
+TImageGroupBox* MakeGroup(QWidget* parent, int left, int top, int width, int height,
+                          const char* title) {
   auto* group = Place(new TImageGroupBox(parent), left, top, width, height);
+  group->SetPicture(Art(title));
   group->SetBorderColor(clWhite);
   group->SetBorderWidth(1);
   group->SetInsideColor(clBlack);
@@ -105,7 +121,9 @@ void TPageSetForm::CreateControls() {
   setAutoFillBackground(true);
 
   Image1 = Place(new TImage(this), 20, 16, 114, 23);
+  Image1->SetPicture(Art("Title"));
   Image2 = Place(new TImage(this), 32, 53, 47, 10);
+  Image2->SetPicture(Art("Printer"));
   PrintersComboBox = Place(new TColorComboBox(this), 88, 48, 197, 21);
   PrintersComboBox->SetStyle(TBoxStyle::sRound);
   PrintersComboBox->SetInsideColor(clWhite);
@@ -124,29 +142,32 @@ void TPageSetForm::CreateControls() {
   PropertiesBtn = MakeButton(this, 32, "Properties...");
   PrintBtn->SetColor(RGB(0, 66, 132));
   PropertiesBtn->SetColor(RGB(0, 96, 0));
+  PrintBtn->SetPicture(Art("PrintFace"));
+  PropertiesBtn->SetPicture(Art("PropertiesFace"));
   CancelBtn = MakeButton(this, 56, "");
   CancelBtn->SetButtonType(TButtonType::btCancel);
 
-  ImageGroupBox1 = MakeGroup(this, 16, 84, 135, 105);
+  // The labels end 6 pixels left of their spin boxes, level with the digits.
+  ImageGroupBox1 = MakeGroup(this, 16, 84, 135, 105, "SizeTitle");
   WidthSpiner = MakeSpiner(ImageGroupBox1, 64, 20, 1);
   WidthSpiner->SetCursor(crAppStart);
   HeightSpiner = MakeSpiner(ImageGroupBox1, 64, 48, 1);
-  WFitBtn = MakeEdgeButton(ImageGroupBox1, 36, 80, "横ﾌｨｯﾄ");
-  HFitBtn = MakeEdgeButton(ImageGroupBox1, 76, 80, "縦ﾌｨｯﾄ");
-  Image3 = Place(new TImage(ImageGroupBox1), 12, 25, 48, 12);
-  Image4 = Place(new TImage(ImageGroupBox1), 12, 53, 48, 12);
+  WFitBtn = MakeEdgeButton(ImageGroupBox1, 36, 80, "WFit", "横ﾌｨｯﾄ");
+  HFitBtn = MakeEdgeButton(ImageGroupBox1, 76, 80, "HFit", "縦ﾌｨｯﾄ");
+  Image3 = MakeLabel(ImageGroupBox1, "Width", 58, 31);
+  Image4 = MakeLabel(ImageGroupBox1, "Height", 58, 59);
 
-  ImageGroupBox2 = MakeGroup(this, 16, 202, 135, 105);
+  ImageGroupBox2 = MakeGroup(this, 16, 202, 135, 105, "PlaceTitle");
   LeftBlankSpiner = MakeSpiner(ImageGroupBox2, 64, 20, -999);
   TopBlankSpiner = MakeSpiner(ImageGroupBox2, 64, 48, -999);
-  LeftBtn = MakeEdgeButton(ImageGroupBox2, 16, 80, "左詰め");
-  TopBtn = MakeEdgeButton(ImageGroupBox2, 44, 80, "上詰め");
-  ButtomBtn = MakeEdgeButton(ImageGroupBox2, 72, 80, "下詰め");
-  RightBtn = MakeEdgeButton(ImageGroupBox2, 100, 80, "右詰め");
-  Image5 = Place(new TImage(ImageGroupBox2), 12, 25, 48, 12);
-  Image6 = Place(new TImage(ImageGroupBox2), 12, 53, 48, 12);
+  LeftBtn = MakeEdgeButton(ImageGroupBox2, 16, 80, "Left", "左詰め");
+  TopBtn = MakeEdgeButton(ImageGroupBox2, 44, 80, "Top", "上詰め");
+  ButtomBtn = MakeEdgeButton(ImageGroupBox2, 72, 80, "Bottom", "下詰め");
+  RightBtn = MakeEdgeButton(ImageGroupBox2, 100, 80, "Right", "右詰め");
+  Image5 = MakeLabel(ImageGroupBox2, "LeftLabel", 58, 31);
+  Image6 = MakeLabel(ImageGroupBox2, "TopLabel", 58, 59);
 
-  PreviewGroupBox = MakeGroup(this, 164, 84, 227, 200);
+  PreviewGroupBox = MakeGroup(this, 164, 84, 227, 200, "PreviewTitle");
   PrintPreviewBox = new TPrintPreviewBox(PreviewGroupBox);
 
   PortraitChkBtn = Place(new TCheckButton(this), 180, 288, 89, 21);
@@ -158,6 +179,8 @@ void TPageSetForm::CreateControls() {
   }
   PortraitChkBtn->SetHint(QStringLiteral("縦"));
   LandscapeChkBtn->SetHint(QStringLiteral("横"));
+  PortraitChkBtn->SetPicture(Art("Portrait"));
+  LandscapeChkBtn->SetPicture(Art("Landscape"));
 }
 
 void TPageSetForm::ConnectControls() {
@@ -189,6 +212,14 @@ void TPageSetForm::ConnectControls() {
     control->OnMouseDown = closeList;
   }
   PrintPreviewBox->OnMouseDown = closeList;
+  // The fit and edge buttons act on a click and then stand up again; held, they look pressed.
+  for (TImageButton* button : {WFitBtn, HFitBtn, LeftBtn, TopBtn, ButtomBtn, RightBtn}) {
+    button->OnMouseDown = [this, button](TMouseButton pressed, TShiftState, int, int) {
+      PageSetMouseDown();
+      if (pressed == TMouseButton::mbLeft) button->SetDown(true);
+    };
+    button->OnMouseUp = [button](TMouseButton, TShiftState, int, int) { button->SetDown(false); };
+  }
 }
 
 void TPageSetForm::FormCreate() {
@@ -344,12 +375,13 @@ void TPageSetForm::PageSetMouseDown() {
 
 void TPageSetForm::FormClose() {
   closed_ = true;
+  const auto text = [](int value) { return std::to_string(value); };
   try {
-    Store("PageSetFormTop", y());
-    Store("PageSetFormLeft", x());
-    Store("PrintImageWidth", WidthSpiner->Value());
-    Store("PrintTopBlank", TopBlankSpiner->Value());
-    Store("PrintLeftBlank", LeftBlankSpiner->Value());
+    WriteRegValues(kRegPath, {{"PageSetFormTop", text(y())},
+                              {"PageSetFormLeft", text(x())},
+                              {"PrintImageWidth", text(WidthSpiner->Value())},
+                              {"PrintTopBlank", text(TopBlankSpiner->Value())},
+                              {"PrintLeftBlank", text(LeftBlankSpiner->Value())}});
   } catch (const std::exception& error) {
     ShowError(this, QString::fromUtf8(error.what()));
   }
