@@ -56,8 +56,8 @@ int StoredWidthTenths(int storedMillimetres) {
   return storedMillimetres * 10;
 }
 
-double InitialPrintScale(int storedWidthTenths, double naturalWidth) {
-  if (storedWidthTenths == 0 || naturalWidth <= 0) return 5;
+double InitialPrintScale(double storedWidthTenths, double naturalWidth) {
+  if (storedWidthTenths <= 0 || naturalWidth <= 0) return 5;
   return storedWidthTenths / naturalWidth;
 }
 

@@ -66,7 +66,7 @@ double NaturalSize(int pixels, double deviceScale);
 // millimetres; a value outside the spin box's 1..9999 counts as none.
 int StoredWidthTenths(int storedMillimetres);
 // Printer pixels per picture pixel: from the remembered width, or 5 without one.
-double InitialPrintScale(int storedWidthTenths, double naturalWidth);
+double InitialPrintScale(double storedWidthTenths, double naturalWidth);
 
 // The spin boxes' ranges.
 inline constexpr int kMinSize = 1;

@@ -32,7 +32,7 @@ void TPageSetup::ApplyScale() {
   ImagePlace.height = RoundHalfAway(NaturalHeight * PreviewScale * PrintScale);
   Width = PrintMillimetres(NaturalWidth, PrintScale);
   Height = PrintMillimetres(NaturalHeight, PrintScale);
-  StoredWidth = Width * 10;
+  StoredWidth = NaturalWidth * PrintScale;
 }
 
 void TPageSetup::SetWidth(int millimetres) {

@@ -24,7 +24,10 @@ class TPageSetup {
   double NaturalWidth = 0;   // tenths at one printer pixel per picture pixel
   double NaturalHeight = 0;
   double PrintScale = 5;     // printer pixels per picture pixel
-  int StoredWidth = 0;       // the remembered print width in tenths; 0 for none
+  // The print width in tenths carried to the next layout; 0 for none. Read from the settings
+  // in whole millimetres; after a layout, the exact width printed, so that a new layout on a
+  // printer of the same resolution (another queue, the sheet turned) keeps the exact scale.
+  double StoredWidth = 0;
 
   SheetTenths Sheet;
   PreviewPlacement Preview;  // the preview box in its group, and its printable area

@@ -62,7 +62,7 @@ TEST(PageSetup, SizeSpinBoxesKeepTheProportions) {
   s.SetWidth(90);
   EXPECT_EQ(s.Width, 90);
   EXPECT_EQ(s.Height, 60);
-  EXPECT_EQ(s.StoredWidth, 900);
+  EXPECT_DOUBLE_EQ(s.StoredWidth, 900);
   s.SetHeight(100);
   EXPECT_EQ(s.Width, 150);
   EXPECT_EQ(s.Target().width, RoundHalfAway(1500 * s.DeviceScale));
@@ -123,6 +123,19 @@ TEST(PageSetup, LandscapeKeepsThePrintWidth) {
   s.Layout(kA4Landscape, 300, 120, 80, 227, 200);
   EXPECT_EQ(s.Width, 120);
   EXPECT_EQ(s.Preview.box, (PlaceRect{28, 45, 170, 120}));
+}
+
+// A new layout (the sheet turned, another queue) keeps the width printed, not the rounded
+// millimetres the spin box shows: on the same resolution the scale stays exactly what it was.
+TEST(PageSetup, ANewLayoutKeepsTheExactWidth) {
+  TPageSetup s = LaidOut(kA4, 300, 120, 80);  // 50.8 mm, shown as 51
+  s.Layout(kA4Landscape, 300, 120, 80, 227, 200);
+  EXPECT_DOUBLE_EQ(s.PrintScale, 5);
+  EXPECT_EQ(s.Target().width, 600);
+  s.Layout(kA4, 600, 120, 80, 227, 200);
+  EXPECT_DOUBLE_EQ(s.PrintScale, 10);
+  EXPECT_EQ(s.Width, 51);
+  EXPECT_EQ(s.Target().width, 1200);
 }
 
 TEST(PageSetup, TinyAndHugePicturesStayWithinTheSpinBoxes) {
