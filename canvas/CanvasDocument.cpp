@@ -158,10 +158,10 @@ TCanvasImage::SaveResult TCanvasImage::SaveDocument(bool askName) {
   }
   if (answer != idYes) return {answer, false};
 
+  std::string reason;
+  bool written = false;
   {
     HourglassCursor hourglass;
-    std::string reason;
-    bool written = false;
     try {
       // The writer reduces the picture it is given; the document keeps its colours until
       // the written file is shown.
@@ -172,14 +172,13 @@ TCanvasImage::SaveResult TCanvasImage::SaveDocument(bool askName) {
     } catch (const std::exception& error) {
       reason = error.what();
     }
-    if (!written) {
-      ShowError(this,
-                QStringLiteral("\"%1\" cannot be saved:\n%2").arg(file, QString::fromUtf8(reason)));
-      return {idCancel, true};
-    }
+  }
+  if (!written) {
+    ShowError(this,
+              QStringLiteral("\"%1\" cannot be saved:\n%2").arg(file, QString::fromUtf8(reason)));
+    return {idCancel, true};
   }
   Saved = true;
-  HourglassCursor hourglass;
   if (!OpenDocument(false, file, zoomSize_)) {
     // The file was written; the document is named after it even though it could not be shown
     // as written, so the next Save goes to it too.

@@ -332,7 +332,7 @@ class TCanvasImage : public QWidget {
   bool LoadIntoFloat(bool showDialog, const QString& fileName);
   // FloatImage's picture becomes `picture` drawn over RColor. Throws when there is no memory
   // for it; then FloatImage is unchanged.
-  void FillFloatImage(const Bitmap& picture);
+  void FillFloatImage(Bitmap picture);
 
   QString caption_;
   QString aplTitle_;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <exception>
 #include <new>
+#include <utility>
 
 #include "canvas/CanvasImage.h"
 #include "imaging/DrawOverColor.h"
@@ -23,9 +24,10 @@ QString MemoryErrorText(const QString& fileName) {
 
 }  // namespace
 
-void TCanvasImage::FillFloatImage(const Bitmap& picture) {
-  // Transparent parts (icons, PNG files) take the background colour.
-  FloatImage.Picture = DrawOverColor(picture, rColor_);
+void TCanvasImage::FillFloatImage(Bitmap picture) {
+  // Transparent parts (icons, PNG files) take the background colour; an opaque 24-bit picture
+  // moves in without a copy.
+  FloatImage.Picture = DrawOverColor(std::move(picture), rColor_);
 }
 
 bool TCanvasImage::LoadIntoFloat(bool showDialog, const QString& fileName) {
@@ -45,8 +47,11 @@ bool TCanvasImage::LoadIntoFloat(bool showDialog, const QString& fileName) {
     picture = std::move(chosen->picture);
   } else {
     file = QFileInfo(fileName).absoluteFilePath();
-    HourglassCursor hourglass;
-    const QString error = LoadPictureForUser(file, picture);
+    QString error;
+    {
+      HourglassCursor hourglass;
+      error = LoadPictureForUser(file, picture);
+    }
     if (!error.isEmpty()) {
       ShowError(this, error);
       return false;
@@ -54,7 +59,7 @@ bool TCanvasImage::LoadIntoFloat(bool showDialog, const QString& fileName) {
   }
   try {
     HourglassCursor hourglass;
-    FillFloatImage(picture);
+    FillFloatImage(std::move(picture));
   } catch (const std::bad_alloc&) {
     ShowError(this, MemoryErrorText(file));
     return false;
