@@ -3,9 +3,7 @@
 #include "printing/PageSet.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <exception>
 #include <string>
 
@@ -15,6 +13,7 @@
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/HourglassCursor.h"
 #include "platform/qt/Printers.h"
+#include "platform/qt/WindowPlace.h"
 #include "printing/PrintPreviewBox.h"
 #include "widgets/CheckButton.h"
 #include "widgets/ColorBoxs.h"
@@ -225,8 +224,8 @@ void TPageSetForm::ConnectControls() {
 void TPageSetForm::FormCreate() {
   Updating = false;
   FillPrinters();
-  move(StoredInt("PageSetFormLeft"), StoredInt("PageSetFormTop"));
-  PlaceOnScreen();
+  move(PlaceOnScreen(QRect(StoredInt("PageSetFormLeft"), StoredInt("PageSetFormTop"),
+                           frameGeometry().width(), frameGeometry().height())));
   PrintPreviewBox->SetPicture(picture_);
   Setup.Restore(StoredInt("PrintImageWidth"), StoredInt("PrintLeftBlank"),
                 StoredInt("PrintTopBlank"));
@@ -238,18 +237,6 @@ void TPageSetForm::FillPrinters() {
   const int current = printers_.CurrentIndex();
   PrintersComboBox->SetDefIndex(current);
   PrintersComboBox->SetText(PrintersComboBox->Items().value(current));
-}
-
-// A stored place off every screen (a screen removed since) moves onto the nearest one.
-void TPageSetForm::PlaceOnScreen() {
-  const QRect frame(pos(), size());
-  QScreen* screen = QGuiApplication::screenAt(frame.center());
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
-  if (area.intersects(frame)) return;
-  move(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - width())),
-       std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - height())));
 }
 
 void TPageSetForm::FormShow() {

@@ -95,7 +95,6 @@ class TPageSetForm : public QDialog {
   void ConnectControls();
   void ShowSetup();
   void FillPrinters();
-  void PlaceOnScreen();
   QString JobTitle() const;
 
   QImage picture_;

@@ -1,8 +1,6 @@
 #include "text/FontDlg.h"
 
-#include <QGuiApplication>
 #include <QMimeData>
-#include <QScreen>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QWheelEvent>
@@ -14,6 +12,7 @@
 #include "platform/qt/ApplicationTitle.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/HourglassCursor.h"
+#include "platform/qt/WindowPlace.h"
 #include "text/FontInf.h"
 #include "text/MojiLines.h"
 
@@ -151,7 +150,8 @@ void TFontBox::FormCreate() {
   FontManager->SetTabCursor(kHandCursor);
   for (TImageButton* button : {LBtn, CBtn, RBtn}) button->SetCursor(kHandCursor);
 
-  PlaceOnScreen(TextToInt(Stored("FontBoxLeft")), TextToInt(Stored("FontBoxTop")));
+  move(PlaceOnScreen(QRect(TextToInt(Stored("FontBoxLeft")), TextToInt(Stored("FontBoxTop")),
+                           frameGeometry().width(), frameGeometry().height())));
   ImageGroupBox->SetBorderColor(RGB(206, 0, 0));
 
   const std::string face = Stored("FontName");
@@ -181,29 +181,6 @@ void TFontBox::FormCreate() {
   QStringList lines;
   for (const std::string& line : ReadMojiLines()) lines.append(QString::fromStdString(line));
   RichEdit->SetLines(lines);
-}
-
-// A stored place off every screen (a screen since removed) comes back onto the nearest one.
-void TFontBox::PlaceOnScreen(int left, int top) {
-  const QRect wanted(left, top, frameGeometry().width(), frameGeometry().height());
-  const QList<QScreen*> screens = QGuiApplication::screens();
-  for (const QScreen* screen : screens) {
-    // Enough of the window to take hold of it.
-    if (screen->availableGeometry().intersected(wanted).width() >= 40 &&
-        screen->availableGeometry().intersected(wanted).height() >= 20) {
-      move(left, top);
-      return;
-    }
-  }
-  const QScreen* screen = QGuiApplication::screenAt(wanted.center());
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) {
-    move(left, top);
-    return;
-  }
-  const QRect area = screen->availableGeometry();
-  move(std::clamp(left, area.left(), std::max(area.left(), area.right() + 1 - wanted.width())),
-       std::clamp(top, area.top(), std::max(area.top(), area.bottom() + 1 - wanted.height())));
 }
 
 void TFontBox::FormDestroy() {

@@ -87,7 +87,6 @@ class TFontBox : public QWidget {
 
  private:
   void CreateControls();
-  void PlaceOnScreen(int left, int top);
 
   bool destroyed_ = false;
   int wheelRemainder_ = 0;  // eighths of a degree not yet a whole notch

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QPrinter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -213,6 +214,12 @@ TEST_F(PrintWindow, RemembersTheLayoutAndIgnoresABadStoredWidth) {
     EXPECT_EQ(form.TopBlankSpiner->Value(), -30);
     EXPECT_EQ(form.pos(), QPoint(40, 50));
   }
+
+  // A place off every screen (a screen gone since) comes back onto one.
+  form_.reset();
+  WriteRegString(kRegPath, "PageSetFormLeft", "-30000");
+  TPageSetForm& far = Open(test::FramedChecker(8, 8));
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(far.pos()));
 }
 
 // The fit buttons span the printable area exactly against its edge; the edge buttons put the
