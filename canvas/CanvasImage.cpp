@@ -2,7 +2,9 @@
 
 #include "canvas/CanvasImage.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "pictures/PicsOpenDialog.h"
 
@@ -73,12 +75,14 @@ TCanvasImage::~TCanvasImage() {
 void TCanvasImage::SetLColor(TColor color) {
   lColor_ = color;
   ChangedColor = 0;
+  if (painter_ == TPainterType::ptChar) RenderText();
   if (OnColorChange) OnColorChange();
 }
 
 void TCanvasImage::SetRColor(TColor color) {
   rColor_ = color;
   ChangedColor = 1;
+  if (painter_ == TPainterType::ptChar) RenderText();
   if (OnColorChange) OnColorChange();
 }
 
@@ -122,6 +126,23 @@ void TCanvasImage::ShowMarkers(bool visible) {
   for (const QPointer<TPointLine>& line : markers_) {
     if (line) line->setVisible(visible);
   }
+}
+
+void TCanvasImage::PlaceMarkers(int x, int y) {
+  ShowMarkers(false);
+  const int z = zoomSize_;
+  const int left = std::min(x, x + SelWidth) * z + this->x();
+  const int top = std::min(y, y + SelHeight) * z + this->y();
+  const int width = std::abs(SelWidth) * z;
+  const int height = std::abs(SelHeight) * z;
+  const auto place = [this](MarkerSide side, int l, int t, int w, int h) {
+    if (TPointLine* line = markers_[side]) line->setGeometry(l, t, w, h);
+  };
+  place(kTop, left, top, width, 1);
+  place(kLeft, left, top, 1, height);
+  place(kBottom, left, top + height, width, 1);
+  place(kRight, left + width, top, 1, height);
+  ShowMarkers(true);
 }
 
 void TCanvasImage::SetTools(int penWidth, quillo::PenMode penMode, quillo::PenStyle penStyle,

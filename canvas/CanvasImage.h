@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "canvas/PointLine.h"
@@ -37,6 +38,7 @@
 #include "platform/Surface.h"
 #include "platform/qt/ControlEvents.h"
 #include "platform/qt/Cursors.h"
+#include "platform/qt/TextDrawing.h"
 
 namespace quillo {
 
@@ -176,6 +178,21 @@ class TCanvasImage : public QWidget {
   void SetGrid(bool on);
   // Shows or hides the four marker lines.
   void ShowMarkers(bool visible);
+  // Places the four marker lines around a frame of SelWidth x SelHeight picture pixels (either
+  // may be negative) at picture point (x, y), and shows them.
+  void PlaceMarkers(int x, int y);
+
+  // The text tool: lines of text in a frame at SelRect, rendered over the picture as it was
+  // when the tool was chosen. Stores the lines, the font and the alignment (0 left, 1 right,
+  // 2 centre); the font's underline is the shadow switch (rendered text is never underlined).
+  // The text is rendered while the text tool is current; otherwise the values wait for it.
+  void SetText(const QStringList& lines, const FontSpec& font, int alignment);
+  const QStringList& TextLines() const { return textLines_; }
+  const FontSpec& TextFont() const { return textFont_; }
+  int TextAlign() const { return textAlign_; }
+  bool TextShadow() const { return textShadow_; }
+  // The text frame (while the text tool is current) or the selection, picture pixels.
+  Rect SelectionRect() const { return SelRect; }
   // Pen and brush of the picture's drawing surface; the screen echoes of spray and eraser use
   // the same pen and brush.
   void SetTools(int penWidth, quillo::PenMode penMode, quillo::PenStyle penStyle, TColor penColor,
@@ -304,6 +321,12 @@ class TCanvasImage : public QWidget {
   void PickerMove(Point p);
   void PickerRelease();
 
+  // Text (TextTool.cpp).
+  // Draws the text lines into the picture restored from Backup and shows them; unless the
+  // frame is being dragged, the frame takes the text's size and the markers go around it.
+  void RenderText();
+  void TextFrameMove(Point p);
+
   // Polygon (PolygonTool.cpp).
   void PolygonPress(Point p);
   // Closes an open polygon as a click on its last vertex with the same button would.
@@ -369,6 +392,10 @@ class TCanvasImage : public QWidget {
   int NewCount = 1;  // number of the last "Picture%d" name given
   UndoRing undoRing_;
   std::mt19937 random_;  // where the spray's dots fall
+  QStringList textLines_;
+  FontSpec textFont_{QStringLiteral("ＭＳ ゴシック"), 9, false, false, false};
+  int textAlign_ = 0;  // 0 left, 1 right, 2 centre
+  bool textShadow_ = false;
 
   QImage screen_;             // the rendered visible part, 0xFFRRGGBB
   QRect screenArea_;          // where screen_ lies, control pixels

@@ -199,6 +199,9 @@ void TCanvasImage::ToolPress(Point p) {
 
 void TCanvasImage::ToolMove(Point p) {
   switch (painter_) {
+    case ptChar:
+      TextFrameMove(p);
+      break;
     case ptPen:
       PenMove(p);
       break;
@@ -226,6 +229,9 @@ void TCanvasImage::ToolMove(Point p) {
 
 void TCanvasImage::ToolRelease(Point) {
   switch (painter_) {
+    case ptChar:
+      RenderText();  // the frame and its markers at their new place
+      break;
     case ptSop:
       PickerRelease();
       break;

@@ -1,0 +1,68 @@
+// The text tool, canvas side: lines of text in a frame, rendered into the picture over the copy
+// taken when the tool was chosen (Backup), so that every change of text, font, alignment or
+// colour and every move of the frame renders afresh. The text becomes part of the picture when
+// another tool is chosen.
+
+#include <algorithm>
+#include <vector>
+
+#include "canvas/CanvasImage.h"
+
+namespace quillo {
+namespace {
+
+// The frame's margin right of the widest line and below the last one.
+constexpr int kFrameMargin = 10;
+
+}  // namespace
+
+void TCanvasImage::SetText(const QStringList& lines, const FontSpec& font, int alignment) {
+  textLines_ = lines;
+  textFont_ = font;
+  textShadow_ = font.Underline;
+  textFont_.Underline = false;
+  textAlign_ = alignment;
+  // Only the text tool's Backup is the picture the text belongs on; with another tool it may
+  // be long out of date, so the text waits for the tool.
+  if (painter_ == TPainterType::ptChar) RenderText();
+}
+
+void TCanvasImage::RenderText() {
+  Picture = Backup;
+  const TextFace face(textFont_);
+  const int lineHeight = face.LineHeight();
+  std::vector<int> widths;
+  widths.reserve(static_cast<std::size_t>(textLines_.size()));
+  int frameWidth = 0;
+  for (const QString& line : textLines_) {
+    widths.push_back(face.Width(line));
+    frameWidth = std::max(frameWidth, widths.back() + kFrameMargin);
+  }
+  for (int i = 0; i < textLines_.size(); ++i) {
+    const int width = widths[static_cast<std::size_t>(i)];
+    const int left = textAlign_ == 1   ? SelRect.left + frameWidth - width - kFrameMargin
+                     : textAlign_ == 2 ? SelRect.left + (frameWidth - width) / 2
+                                       : SelRect.left;
+    const int top = SelRect.top + i * lineHeight;
+    if (textShadow_) face.Draw(Picture, left + 1, top + 1, textLines_[i], rColor_);
+    face.Draw(Picture, left, top, textLines_[i], lColor_);
+  }
+  Paint();
+  if (Dragging) return;  // the release places the frame
+  SelWidth = frameWidth;
+  SelHeight = static_cast<int>(textLines_.size()) * lineHeight + kFrameMargin;
+  SelRect.right = SelRect.left + SelWidth;
+  SelRect.bottom = SelRect.top + SelHeight;
+  PlaceMarkers(SelRect.left, SelRect.top);
+}
+
+// A drag of the frame, begun by a press with the four-way cursor over it.
+void TCanvasImage::TextFrameMove(Point p) {
+  const int dx = p.x - LastPt.x;
+  const int dy = p.y - LastPt.y;
+  SelRect = {SelRect.left + dx, SelRect.top + dy, SelRect.right + dx, SelRect.bottom + dy};
+  LastPt = p;
+  RenderText();
+}
+
+}  // namespace quillo
