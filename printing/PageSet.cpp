@@ -232,11 +232,14 @@ void TPageSetForm::FormCreate() {
   ShowSetup();
 }
 
+// A current queue deleted since it was chosen is not in the list; its name still shows, and
+// printing on it says that it is gone.
 void TPageSetForm::FillPrinters() {
   PrintersComboBox->SetItems(printers_.Names());
   const int current = printers_.CurrentIndex();
   PrintersComboBox->SetDefIndex(current);
-  PrintersComboBox->SetText(PrintersComboBox->Items().value(current));
+  PrintersComboBox->SetText(current >= 0 ? PrintersComboBox->Items().value(current)
+                                         : printers_.CurrentQueue());
 }
 
 void TPageSetForm::FormShow() {

@@ -11,7 +11,6 @@
 #include <QImage>
 #include <functional>
 
-#include "platform/qt/ControlEvents.h"
 #include "printing/PageSetup.h"
 
 namespace quillo {

@@ -465,21 +465,28 @@ TEST_F(PrintWindow, AQueueGoneBeforeItIsChosen) {
   EXPECT_EQ(form.PreviewGroupBox->Caption(), QStringLiteral("A4 "));
 }
 
-// A job the spooler refuses (the queue stopped taking jobs, or deleted since it was chosen):
-// the message names the printer and the spooler's reason, and the window stays open with its
-// layout.
+// A job the spooler refuses (the queue stopped taking jobs, was deleted since it was chosen,
+// or before the window opened on it): the message names the printer and the spooler's reason,
+// and the window stays open with its layout.
 TEST_F(PrintWindow, ARefusedJobSaysWhyAndTheWindowStays) {
-  for (const bool deleted : {false, true}) {
-    SCOPED_TRACE(deleted ? "deleted" : "not accepting");
-    TestQueue queue(Unique(deleted ? "Deleted" : "Closed"), QStringLiteral("Office"));
-    TPageSetForm& form = Open(test::FramedChecker(8, 8));
-    ChooseEntry(form, queue.Name());
-    form.LeftBlankSpiner->SetValue(12);
-    if (deleted) {
+  enum class Fault { notAccepting, deleted, deletedBeforeOpening };
+  for (const Fault fault : {Fault::notAccepting, Fault::deleted, Fault::deletedBeforeOpening}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    TestQueue queue(Unique("Refusing"), QStringLiteral("Office"));
+    if (fault == Fault::deletedBeforeOpening) {
+      ASSERT_TRUE(MakeCurrent(queue.Name()));
       queue.Remove();
-    } else {
-      queue.Reject();
     }
+    TPageSetForm& form = Open(test::FramedChecker(8, 8));
+    if (fault == Fault::deletedBeforeOpening) {
+      EXPECT_FALSE(form.PrintersComboBox->Items().contains(queue.Name()));
+    } else {
+      ChooseEntry(form, queue.Name());
+    }
+    EXPECT_EQ(form.PrintersComboBox->Text(), queue.Name());
+    form.LeftBlankSpiner->SetValue(12);
+    if (fault == Fault::deleted) queue.Remove();
+    if (fault == Fault::notAccepting) queue.Reject();
     Script().AnswerMessage(idOk);
     Click(form.PrintBtn);
     ASSERT_EQ(Script().Messages().size(), 1u);
