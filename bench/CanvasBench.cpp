@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-
+#include "bench/CopyBaseline.h"
 #include "canvas/CanvasImage.h"
 #include "canvas/UndoRing.h"
 
@@ -79,30 +79,29 @@ void BM_PaintWithGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintWithGrid)->ArgName("zoom")->Arg(1)->Arg(4)->Arg(8);
 
+// A left drag pressed at `press` that moves to `a` and `b` by turns, one move an iteration.
+void DragBetween(benchmark::State& state, TCanvasImage& canvas, QPoint press, QPoint a, QPoint b) {
+  canvas.MouseDown(TMouseButton::mbLeft, ssLeft, press.x(), press.y());
+  bool atA = false;
+  for (auto _ : state) {
+    atA = !atA;
+    const QPoint p = atA ? a : b;
+    canvas.MouseMove(ssLeft, p.x(), p.y());
+  }
+  canvas.MouseUp(TMouseButton::mbLeft, 0, press.x(), press.y());
+}
+
 // One mouse move of the pen, 10 picture pixels long, with the paint that follows it.
 void BM_PenStep(benchmark::State& state) {
   const auto canvas = ScrolledCanvas(1, false);
   canvas->SetPenWidth(static_cast<std::uint8_t>(state.range(0)));
-  canvas->MouseDown(TMouseButton::mbLeft, ssLeft, 1100, 1100);
-  bool there = false;
-  for (auto _ : state) {
-    there = !there;
-    canvas->MouseMove(ssLeft, there ? 1110 : 1100, there ? 1104 : 1100);
-  }
-  canvas->MouseUp(TMouseButton::mbLeft, 0, 1100, 1100);
+  DragBetween(state, *canvas, {1100, 1100}, {1110, 1104}, {1100, 1100});
 }
 BENCHMARK(BM_PenStep)->ArgName("width")->Arg(1)->Arg(20);
 
 // One plain copy of the picture into a bitmap of its size: what a snapshot or a restore is.
 void BM_CopyPicture(benchmark::State& state) {
-  const Bitmap picture = TestPicture();
-  Bitmap copy = picture;
-  for (auto _ : state) {
-    copy = picture;
-    benchmark::DoNotOptimize(copy.Bits());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * std::int64_t(picture.SizeBytes()));
+  bench::CopyPictureEachIteration(state, TestPicture());
 }
 BENCHMARK(BM_CopyPicture)->Unit(benchmark::kMillisecond);
 
@@ -164,13 +163,7 @@ void BM_RubberBandLineMove(benchmark::State& state) {
   const auto canvas = ScrolledCanvas(1, false);
   canvas->SetPainter(TPainterType::ptLine);
   canvas->SetPenWidth(5);
-  canvas->MouseDown(TMouseButton::mbLeft, ssLeft, 1100, 1100);
-  bool there = false;
-  for (auto _ : state) {
-    there = !there;
-    canvas->MouseMove(ssLeft, there ? 1700 : 1200, there ? 1500 : 1550);
-  }
-  canvas->MouseUp(TMouseButton::mbLeft, 0, 1100, 1100);
+  DragBetween(state, *canvas, {1100, 1100}, {1700, 1500}, {1200, 1550});
 }
 BENCHMARK(BM_RubberBandLineMove)->Unit(benchmark::kMillisecond);
 

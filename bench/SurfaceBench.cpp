@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/CopyBaseline.h"
 #include "platform/Surface.h"
 
 namespace quillo {
@@ -89,29 +90,28 @@ BENCHMARK(BM_PolygonMask);
 // The baseline of the fill goals: one plain copy of a 4000 x 3000 picture into a bitmap of the
 // same size (as a snapshot or a restore makes it).
 void BM_CopyPicture(benchmark::State& state) {
-  const Bitmap picture = Bitmap::Filled(4000, 3000, clWhite);
-  Bitmap copy = picture;
-  for (auto _ : state) {
-    copy = picture;
-    benchmark::DoNotOptimize(copy.Bits());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * std::int64_t(picture.SizeBytes()));
+  bench::CopyPictureEachIteration(state, Bitmap::Filled(4000, 3000, clWhite));
 }
 BENCHMARK(BM_CopyPicture)->Unit(benchmark::kMillisecond);
 
-// Fills the whole of a 4000 x 3000 picture, alternating two colours so every run does the
-// same work.
-void BM_FloodFillLarge(benchmark::State& state) {
-  Bitmap picture = Bitmap::Filled(4000, 3000, clWhite);
+// Fills the white region at `start` once an iteration, alternating red and white so every
+// iteration does the same work; gives the colour the region has at the end.
+TColor FillAlternately(benchmark::State& state, Bitmap& picture, Point start) {
   Surface s(picture);
   TColor current = clWhite;
   for (auto _ : state) {
     const TColor next = current == clWhite ? kRed : clWhite;
     s.brush.Color = next;
-    s.FloodFill(2000, 1500, current, FillStyle::fsSurface);
+    s.FloodFill(start.x, start.y, current, FillStyle::fsSurface);
     current = next;
   }
+  return current;
+}
+
+// Fills the whole of a 4000 x 3000 picture. Goal: within 3 copies of the picture.
+void BM_FloodFillLarge(benchmark::State& state) {
+  Bitmap picture = Bitmap::Filled(4000, 3000, clWhite);
+  FillAlternately(state, picture, {2000, 1500});
   state.SetItemsProcessed(state.iterations() * 4000 * 3000);
 }
 BENCHMARK(BM_FloodFillLarge)->Unit(benchmark::kMillisecond);
@@ -127,15 +127,8 @@ void BM_FloodFillSerpentine(benchmark::State& state) {
       if (y != gap) picture.SetPixel(x, y, clBlack);
     }
   }
-  Surface s(picture);
-  TColor current = clWhite;
-  for (auto _ : state) {
-    const TColor next = current == clWhite ? kRed : clWhite;
-    s.brush.Color = next;
-    s.FloodFill(0, 0, current, FillStyle::fsSurface);
-    current = next;
-  }
-  if (picture.Pixel(3998, 1500) != current) state.SkipWithError("the fill did not reach the end");
+  const TColor filled = FillAlternately(state, picture, {0, 0});
+  if (picture.Pixel(3998, 1500) != filled) state.SkipWithError("the fill did not reach the end");
   state.SetItemsProcessed(state.iterations() * 2000 * 3000);
 }
 BENCHMARK(BM_FloodFillSerpentine)->Unit(benchmark::kMillisecond);
