@@ -10,7 +10,6 @@
 
 #include <stdlib.h>
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -20,7 +19,6 @@
 #include <vector>
 
 #include "platform/Registry.h"
-#include "platform/qt/FontAliases.h"
 #include "platform/qt/VerticalText.h"
 #include "text/FontInf.h"
 #include "text/MojiLines.h"
@@ -172,14 +170,3 @@ BENCHMARK(BM_DrawLineVerticalFace)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quillo
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  quillo::LoadFontAliases();
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
