@@ -229,26 +229,39 @@ void TFontBox::showEvent(QShowEvent* event) {
   FontManagerFontChange();
 }
 
-// The wheel reaches the window from everywhere but the text box, which scrolls its text. Over
-// the font manager it focuses the name field and scrolls the list a row a notch.
-void TFontBox::wheelEvent(QWheelEvent* event) {
-  const QPoint p = mapFromGlobal(event->globalPosition().toPoint());
-  const QRect panel = FontManager->geometry().adjusted(0, 0, 1, 1);  // edges included
-  if (!panel.contains(p)) {
-    wheelRemainder_ = 0;
-    QWidget::wheelEvent(event);
-    return;
-  }
-  if (!FontManager->NameEdit->hasFocus()) FontManager->NameEdit->setFocus();
-  wheelRemainder_ += event->angleDelta().y();
-  while (wheelRemainder_ >= 120) {
-    FontManager->FontList->ScrollRows(TScrollDirection::sdUp, 1);
-    wheelRemainder_ -= 120;
-  }
-  while (wheelRemainder_ <= -120) {
+bool TFontBox::OverFontManager(QPoint global) const {
+  const QPoint p = mapFromGlobal(global);
+  const QRect panel = FontManager->geometry();
+  // Edges included.
+  return p.x() >= panel.left() && p.x() <= panel.right() + 1 && p.y() >= panel.top() &&
+         p.y() <= panel.bottom() + 1;
+}
+
+void TFontBox::FormMouseWheel(QPoint global) {
+  if (FontManager->NameEdit->hasFocus()) return;
+  if (OverFontManager(global)) FontManager->NameEdit->setFocus();
+}
+
+void TFontBox::FormMouseWheelDown(QPoint global) {
+  if (FontManager->NameEdit->hasFocus() && OverFontManager(global)) {
     FontManager->FontList->ScrollRows(TScrollDirection::sdDown, 1);
-    wheelRemainder_ += 120;
   }
+}
+
+void TFontBox::FormMouseWheelUp(QPoint global) {
+  if (FontManager->NameEdit->hasFocus() && OverFontManager(global)) {
+    FontManager->FontList->ScrollRows(TScrollDirection::sdUp, 1);
+  }
+}
+
+// The wheel reaches the window from everywhere but the text box, which scrolls its text
+// itself: the wheel acts where the pointer is. Notches of high-resolution wheels add up.
+void TFontBox::wheelEvent(QWheelEvent* event) {
+  const QPoint global = event->globalPosition().toPoint();
+  FormMouseWheel(global);
+  wheelRemainder_ += event->angleDelta().y();
+  for (; wheelRemainder_ <= -120; wheelRemainder_ += 120) FormMouseWheelDown(global);
+  for (; wheelRemainder_ >= 120; wheelRemainder_ -= 120) FormMouseWheelUp(global);
   event->accept();
 }
 

@@ -80,6 +80,12 @@ class TFontBox : public QWidget {
   void FontManagerFontChange();
   // The alignment buttons' click: the clicked one is down (its style), the others go up.
   void LBtnClick(TImageButton* clicked);
+  // A turn of the wheel with the pointer at `global` (screen pixels), first, then a notch down
+  // or up at a time: over the font manager the name field takes the focus and the list
+  // scrolls a row a notch, its selection unchanged.
+  void FormMouseWheel(QPoint global);
+  void FormMouseWheelDown(QPoint global);
+  void FormMouseWheelUp(QPoint global);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -87,6 +93,7 @@ class TFontBox : public QWidget {
 
  private:
   void CreateControls();
+  bool OverFontManager(QPoint global) const;
 
   bool destroyed_ = false;
   int wheelRemainder_ = 0;  // eighths of a degree not yet a whole notch

@@ -79,7 +79,7 @@ TFontManager::TFontManager(QWidget* parent) : TTabSheat(parent) {
   FontGroupsLoad load = BuildFontGroups(
       fontFile_, CurrentFontFaces().Installed(),
       [](const std::string& name) { return CurrentFontFaces().CharSet(name); });
-  Groups = std::move(load.groups);
+  FontGroups = std::move(load.groups);
   mayWrite_ = load.mayWrite;
   fontFileProblem_ = std::move(load.problem);
 
@@ -128,7 +128,7 @@ void TFontManager::SaveFontFile() {
   saved_ = true;
   if (!mayWrite_) return;
   try {
-    quillo::SaveFontFile(fontFile_, Groups);
+    quillo::SaveFontFile(fontFile_, FontGroups);
   } catch (const Exception& error) {
     throw Exception(std::string("The font list could not be saved. ") + error.what());
   }
@@ -208,7 +208,7 @@ void TFontManager::Click() {
 bool TFontManager::FindFont(const QString& name, int& group, int& index) const {
   const std::string wanted = Utf8(name);
   for (int g = 0; g < kFontGroupCount; ++g) {
-    const std::vector<std::string>& names = Groups[g].Names();
+    const std::vector<std::string>& names = FontGroups[g].Names();
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (SameFaceName(names[i], wanted)) {
         group = g;
@@ -226,7 +226,7 @@ void TFontManager::SeekFont(const QString& prefix) {
   if (prefix.isEmpty()) return;
   const std::string wanted = Utf8(prefix);
   for (int g = 0; g < kFontGroupCount; ++g) {
-    const std::vector<std::string>& names = Groups[g].Names();
+    const std::vector<std::string>& names = FontGroups[g].Names();
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (FaceNameStartsWith(names[i], wanted)) {
         SetTabIndex(g);
@@ -261,7 +261,7 @@ void TFontManager::FontListChange() {
 void TFontManager::FillFontList() {
   FontList->ClearItems();
   QStringList items;
-  const FontGroup& group = Groups[static_cast<std::size_t>(std::clamp(TabIndex(), 0, kFontGroupCount - 1))];
+  const FontGroup& group = FontGroups[static_cast<std::size_t>(std::clamp(TabIndex(), 0, kFontGroupCount - 1))];
   items.reserve(static_cast<qsizetype>(group.size()));
   for (const std::string& name : group.Names()) items.append(FromUtf8(name));
   FontList->SetItems(items);
@@ -340,11 +340,11 @@ void TFontManager::DropFaces(int x, int y) {
   const int target = TabAt(x, y);
   const int current = TabIndex();
   if (target < 0 || target >= kFontGroupCount || target == current) return;
-  FontGroup& from = Groups[static_cast<std::size_t>(current)];
+  FontGroup& from = FontGroups[static_cast<std::size_t>(current)];
   const std::vector<bool> selected = FontList->Selected;
   for (std::size_t i = std::min(selected.size(), from.size()); i-- > 0;) {
     if (!selected[i]) continue;
-    Groups[static_cast<std::size_t>(target)].Add(from[i]);
+    FontGroups[static_cast<std::size_t>(target)].Add(from[i]);
     from.Delete(i);
   }
   FontList->SetItemIndex(-1);

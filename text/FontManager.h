@@ -74,7 +74,7 @@ class TFontManager : public TTabSheat {
   TFontToggle* ShadowBox = nullptr;
   TFontToggle* TateBox = nullptr;
   // One group of face names per tab.
-  FontGroups Groups;
+  quillo::FontGroups FontGroups;
   std::array<TTabScheme, kFontGroupCount> TabScheme;
 
   // The group and index of the first face named `name` (ignoring case), in group order and

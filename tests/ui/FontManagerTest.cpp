@@ -49,7 +49,7 @@ struct Manager : test::Host {
   TColorListBox& List() const { return *panel->FontList; }
   QStringList Items(int group) const {
     QStringList items;
-    for (const std::string& name : panel->Groups[group].Names()) items << QString::fromStdString(name);
+    for (const std::string& name : panel->FontGroups[group].Names()) items << QString::fromStdString(name);
     return items;
   }
   std::vector<int> SelectedRows() const {
