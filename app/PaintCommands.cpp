@@ -5,11 +5,13 @@
 #include <QGuiApplication>
 #include <QShortcut>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "app/PaintMain.h"
 #include "canvas/CanvasImage.h"
 #include "canvas/ClipboardPictures.h"
 #include "platform/qt/Clipboard.h"
+#include "widgets/Spiner.h"
 
 namespace quillo {
 namespace {
@@ -96,17 +98,6 @@ void TPaintForm::ZoomKey(int zoom) {
   CanvasImage->LastPainter = last;
 }
 
-// The drawing tools are remembered as the tool to return to; text, selections, the colour
-// picker and the zoom tool never are.
-void TPaintForm::CanvasImagePainterChange() {
-  const TPainterType tool = CanvasImage->Painter();
-  if (tool == TPainterType::ptErase || tool == TPainterType::ptPaint ||
-      tool >= TPainterType::ptPen) {
-    CanvasImage->LastPainter = tool;
-  }
-  SyncToolsMenu();
-}
-
 void TPaintForm::UpdateCommands() {
   if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
     FNormalBounds = CurrentBounds();
@@ -133,6 +124,8 @@ void TPaintForm::SetHandCursors() {
     if (QWidget* widget = ToolBar->widgetForAction(button)) SetControlCursor(*widget, kHandCursor);
   }
   SetPaletteCursors();
+  for (const auto& [button, tool] : FToolButtons) SetControlCursor(*button, kHandCursor);
+  PenSizeSpiner->SetUpDownCursor(kHandCursor);
 }
 
 }  // namespace quillo

@@ -21,6 +21,7 @@
 #include "platform/Registry.h"
 #include "platform/qt/ApplicationTitle.h"
 #include "platform/qt/Dialogs.h"
+#include "text/FontDlg.h"
 
 namespace quillo {
 namespace {
@@ -93,6 +94,7 @@ void TPaintForm::CreateControls() {
   ToolBar->setGeometry(0, 0, 577, 25);
 
   ToolPanel = Place(new TPanel(Client), 4, 28, 42, 349);
+  CreateToolBox();
   CreatePaletteCorner();
 
   // The work-space colour shows around a canvas smaller than the view.
@@ -235,6 +237,7 @@ void TPaintForm::FormClose() {
     // The values written before the failure stay; closing goes on.
     ShowError(this, QString::fromUtf8(error.what()));
   }
+  FontBox.reset();  // the text window stores what it holds
 }
 
 void TPaintForm::WriteSettings() {

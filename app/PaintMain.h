@@ -13,6 +13,9 @@
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QPointer>
+#include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/Color.h"
@@ -26,6 +29,7 @@ class QMenu;
 class QScrollArea;
 class QStatusBar;
 class QToolBar;
+class QToolButton;
 
 namespace quillo {
 
@@ -34,6 +38,9 @@ class TColorPalette;
 class TImage;
 class TImageButton;
 class TLatestColorPalette;
+class TFontBox;
+class TSpiner;
+enum class TPainterType : std::uint8_t;
 class TPanel;
 class TPointLine;
 class TPageSetForm;
@@ -104,6 +111,11 @@ class TPaintForm : public QMainWindow {
   TImageButton* aBtn = nullptr;
   TImageButton* bBtn = nullptr;
   TImageButton* cBtn = nullptr;
+  // The tool box (PaintToolBox.cpp).
+  QToolButton* PenBtn = nullptr;
+  QToolButton* MojiBtn = nullptr;
+  TSpiner* PenSizeSpiner = nullptr;  // the drawing tools' width, or the text tool's size
+  std::unique_ptr<TFontBox> FontBox;  // the text window, while the text tool is current
 
   int FFontSize = 0;              // the text tool's size in points
   int FPenSize = 1;               // the drawing tools' width, not stored
@@ -147,6 +159,12 @@ class TPaintForm : public QMainWindow {
   // Draws a mark (the left "L" or the right "R") in `color` and loads the colour into the RGB
   // palette.
   void DrawColorMark(bool leftMark, TColor color);
+  // The tool box (PaintToolBox.cpp). A tool button sets its tool; a click on the button that
+  // is down sets the same tool again (the painter change presses it again).
+  void ToolBtnClick(QToolButton* sender);
+  void PenSizeSpinerChange();
+  // Builds the text tool's font from the text window and hands the lines to the canvas.
+  void UpdateText();
 
   // The commands of the File, Edit and Image menus (PaintDocuments.cpp), told apart by the
   // item that sent them.
@@ -208,6 +226,7 @@ class TPaintForm : public QMainWindow {
   void SetPaletteCursors();
   void ApplyPick(TMouseButton button, TColor color);
   void CreateMenu();
+  void CreateToolBox();
   void CreateDocumentItems();
   void CreatePrintItem();
   void ConnectCanvas();
@@ -223,6 +242,7 @@ class TPaintForm : public QMainWindow {
 
   QStringList FParameters;  // the command line after the program's name
   bool FClipboardHasImage = false;
+  std::vector<std::pair<QToolButton*, TPainterType>> FToolButtons;
   std::vector<QPointer<QWidget>> FNumberFields;
   QMetaObject::Connection FCommandHook;
   QPointer<TPageSetForm> FPageSetForm;  // the print window while it is open

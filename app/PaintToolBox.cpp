@@ -1,8 +1,12 @@
-// The tool box's palette corner: the marks of the left and right drawing colours, the colour
-// grid, the RGB palette and the recent colours in one place, and the three buttons that switch
-// between the palettes.
+// The tool box: the tool buttons, the size spin box shared by the drawing tools and the text
+// tool, and the text window that lives while the text tool is current; the palette corner
+// with the marks of the left and right drawing colours, the colour grid, the RGB palette and
+// the recent colours in one place, and the three buttons that switch between the palettes.
 
+#include <QIcon>
 #include <QImage>
+#include <QToolButton>
+#include <exception>
 
 #include "app/PaintMain.h"
 #include "app/Panel.h"
@@ -10,14 +14,36 @@
 #include "colors/ColorPalette.h"
 #include "colors/LatestColorPalette.h"
 #include "colors/RGBPalette.h"
+#include "platform/qt/Dialogs.h"
+#include "text/FontDlg.h"
 #include "widgets/ControlFace.h"
 #include "widgets/Image.h"
 #include "widgets/ImageButton.h"
+#include "widgets/Spiner.h"
 
 namespace quillo {
 namespace {
 
 constexpr TCursor kHandCursor = 1;
+
+constexpr char kPenSizeHint[] = "ﾍﾟﾝの太さ";
+constexpr char kFontSizeHint[] = "ﾌｫﾝﾄｻｲｽﾞ";
+
+struct ToolButtonPlace {
+  QToolButton* TPaintForm::*button;
+  const char* name;  // also its picture, ":/tools/<name>.png"
+  int left;
+  int top;
+  const char* hint;
+  TPainterType tool;
+};
+
+constexpr ToolButtonPlace kToolButtons[] = {
+    {&TPaintForm::PenBtn, "PenBtn", 0, 60, "ﾍﾟﾝ", TPainterType::ptPen},
+    {&TPaintForm::MojiBtn, "MojiBtn", 0, 80, "文字", TPainterType::ptChar},
+};
+
+bool IsDrawingTool(TPainterType tool) { return tool >= TPainterType::ptPen; }
 
 // The marks, a row of digits a row of pixels: 0 the tool box's colour, 1 the mark's colour,
 // 2 the button shadow, 3 the button highlight.
@@ -142,6 +168,97 @@ void TPaintForm::DrawColorMark(bool leftMark, TColor color) {
   }
   image->SetPicture(mark);
   RGBPalette->SetColor(color);
+}
+
+void TPaintForm::CreateToolBox() {
+  for (const ToolButtonPlace& place : kToolButtons) {
+    auto* button = new QToolButton(ToolPanel);
+    button->setObjectName(QString::fromUtf8(place.name));
+    button->setGeometry(place.left, place.top, 20, 20);
+    button->setAutoRaise(true);
+    button->setCheckable(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(QString::fromUtf8(place.hint));
+    button->setIcon(QIcon(QStringLiteral(":/tools/%1.png").arg(QString::fromUtf8(place.name))));
+    button->setIconSize(QSize(16, 16));
+    connect(button, &QToolButton::clicked, this, [this, button] { ToolBtnClick(button); });
+    this->*place.button = button;
+    FToolButtons.emplace_back(button, place.tool);
+  }
+
+  PenSizeSpiner = new TSpiner(ToolPanel);
+  PenSizeSpiner->move(1, 142);
+  PenSizeSpiner->SetMaxLength(3);
+  PenSizeSpiner->SetMinValue(1);
+  PenSizeSpiner->SetMaxValue(99);
+  PenSizeSpiner->SetIncrement(5);
+  PenSizeSpiner->SetValue(1);
+  PenSizeSpiner->SetHint(QString::fromUtf8(kPenSizeHint));
+  PenSizeSpiner->OnChange = [this] { PenSizeSpinerChange(); };
+}
+
+void TPaintForm::ToolBtnClick(QToolButton* sender) {
+  for (const auto& [button, tool] : FToolButtons) {
+    if (button != sender) continue;
+    try {
+      CanvasImage->SetPainter(tool);
+    } catch (const std::exception& error) {
+      ShowError(this, QString::fromUtf8(error.what()));
+    }
+    return;
+  }
+}
+
+// After every choice of a tool: the options that fit it, the text window, the size, the tool
+// to return to, and its button pressed.
+void TPaintForm::CanvasImagePainterChange() {
+  const TPainterType tool = CanvasImage->Painter();
+  const bool text = tool == TPainterType::ptChar;
+
+  const bool sized = text || IsDrawingTool(tool);
+  PenSizeSpiner->setVisible(sized);
+
+  if (!text) {
+    FontBox.reset();  // it stores what it holds
+  } else {
+    if (!FontBox) {
+      FontBox = std::make_unique<TFontBox>(this);
+      FontBox->OnTextChange = [this] { UpdateText(); };
+    }
+    FontBox->show();
+  }
+
+  if (sized) {
+    // The value last, after the new maximum; a change reaches PenSizeSpinerChange.
+    PenSizeSpiner->SetHint(QString::fromUtf8(text ? kFontSizeHint : kPenSizeHint));
+    PenSizeSpiner->SetIncrement(text ? 1 : 5);
+    PenSizeSpiner->SetMaxValue(text ? 999 : 99);
+    PenSizeSpiner->SetValue(text ? FFontSize : FPenSize);
+  }
+
+  // The drawing tools are remembered as the tool to return to; text, selections, the colour
+  // picker and the zoom tool never are.
+  if (tool == TPainterType::ptErase || tool == TPainterType::ptPaint || IsDrawingTool(tool)) {
+    CanvasImage->LastPainter = tool;
+  }
+
+  for (const auto& [button, buttonTool] : FToolButtons) button->setChecked(buttonTool == tool);
+  SyncToolsMenu();
+}
+
+void TPaintForm::PenSizeSpinerChange() {
+  const int value = PenSizeSpiner->Value();
+  if (CanvasImage->Painter() != TPainterType::ptChar) {
+    CanvasImage->SetPenWidth(static_cast<std::uint8_t>(value));
+    FPenSize = value;
+  } else {
+    UpdateText();
+    FFontSize = value;
+  }
+}
+
+void TPaintForm::UpdateText() {
+  if (!FontBox) return;
 }
 
 }  // namespace quillo

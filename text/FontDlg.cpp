@@ -1,5 +1,6 @@
 #include "text/FontDlg.h"
 
+#include <QApplication>
 #include <QMimeData>
 #include <QShortcut>
 #include <QTextBlock>
@@ -33,6 +34,22 @@ QImage Art(const char* name) { return QImage(QStringLiteral(":/text/%1.png").arg
 
 std::string Stored(const char* name) { return ReadRegString(kRegPath, name); }
 
+// The desktop's colours with every role set, so that the black of the window around does not
+// reach a control (scroll bars would turn black).
+QPalette DesktopPalette() {
+  const QPalette desktop = QApplication::palette();
+  QPalette own;
+  for (int group = 0; group < QPalette::NColorGroups; ++group) {
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const auto g = static_cast<QPalette::ColorGroup>(group);
+      const auto r = static_cast<QPalette::ColorRole>(role);
+      if (r == QPalette::NoRole) continue;
+      own.setBrush(g, r, desktop.brush(g, r));
+    }
+  }
+  return own;
+}
+
 }  // namespace
 
 TTextBox::TTextBox(QWidget* parent) : QPlainTextEdit(parent) {
@@ -40,7 +57,7 @@ TTextBox::TTextBox(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QPalette colours = palette();
+  QPalette colours = DesktopPalette();
   colours.setColor(QPalette::Base, Qt::white);
   colours.setColor(QPalette::Text, Qt::black);
   setPalette(colours);
