@@ -1,10 +1,12 @@
-// The main window's palette corner: picks set the canvas colours, the marks show them, a drag
+// The main window's tool box: the tool buttons, the size spin box and the text window of the
+// text tool; the palette corner: picks set the canvas colours, the marks show them, a drag
 // over the grid previews, the switch buttons choose the palette, and the recent and kept
 // colours outlive the window.
 
 #include <gtest/gtest.h>
 
 #include <QScrollArea>
+#include <QToolButton>
 #include <cstdlib>
 #include <memory>
 
@@ -19,9 +21,12 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/WidgetFixture.h"
+#include "text/FontDlg.h"
+#include "text/MojiLines.h"
 #include "widgets/ControlFace.h"
 #include "widgets/Image.h"
 #include "widgets/ImageButton.h"
+#include "widgets/Spiner.h"
 
 namespace quillo {
 namespace {
@@ -203,6 +208,83 @@ TEST_F(PaintToolBoxTest, ColoursThatCannotBeSavedAreReportedOnClosing) {
   ::setenv("XDG_CONFIG_HOME", settings_.ConfigHome().c_str(), 1);
   EXPECT_EQ(test::Script().Messages().size(), 1u);
   EXPECT_EQ(ReadRegString(kColorsPath, "LC0"), "Error");
+}
+
+void ClickButton(QToolButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+TEST_F(PaintToolBoxTest, ButtonsAndSizeAtStart) {
+  auto form = Start();
+  EXPECT_EQ(form->PenBtn->geometry(), QRect(0, 60, 20, 20));
+  EXPECT_EQ(form->PenBtn->toolTip(), "ﾍﾟﾝ");
+  EXPECT_EQ(form->MojiBtn->geometry(), QRect(0, 80, 20, 20));
+  EXPECT_EQ(form->MojiBtn->toolTip(), "文字");
+  EXPECT_TRUE(form->PenBtn->isChecked());
+  EXPECT_FALSE(form->MojiBtn->isChecked());
+  EXPECT_EQ(ControlCursor(*form->MojiBtn), 1);
+  TSpiner& size = *form->PenSizeSpiner;
+  EXPECT_EQ(size.geometry(), QRect(1, 142, 39, 23));
+  EXPECT_EQ(size.Value(), 1);
+  EXPECT_EQ(size.MaxValue(), 99);
+  EXPECT_EQ(size.Increment(), 5);
+  EXPECT_EQ(size.Hint(), "ﾍﾟﾝの太さ");
+  EXPECT_TRUE(size.isVisible());
+  EXPECT_EQ(form->FontBox, nullptr);
+}
+
+TEST_F(PaintToolBoxTest, TheTextWindowLivesWhileTheTextToolIsCurrent) {
+  auto form = Start();
+  ClickButton(form->MojiBtn);
+  ASSERT_NE(form->FontBox, nullptr);
+  EXPECT_TRUE(form->FontBox->isVisible());
+  EXPECT_EQ(form->FontBox->parentWidget(), form.get());
+  EXPECT_EQ(form->CanvasImage->Painter(), TPainterType::ptChar);
+  // Chosen again, by its pressed button: the same window, the button still down.
+  const TFontBox* box = form->FontBox.get();
+  ClickButton(form->MojiBtn);
+  EXPECT_EQ(form->FontBox.get(), box);
+  EXPECT_TRUE(form->MojiBtn->isChecked());
+  form->FontBox->RichEdit->SetLines({"two", "lines"});
+
+  ClickButton(form->PenBtn);
+  EXPECT_EQ(form->FontBox, nullptr);
+  EXPECT_TRUE(form->PenBtn->isChecked());
+  EXPECT_FALSE(form->MojiBtn->isChecked());
+  EXPECT_EQ(ReadMojiLines(), (std::vector<std::string>{"two", "lines"}));
+  ClickButton(form->MojiBtn);
+  ASSERT_NE(form->FontBox, nullptr);
+  EXPECT_EQ(form->FontBox->RichEdit->Lines(), (QStringList{"two", "lines"}));
+
+  // Closing the program with the text tool stores the window's state too.
+  form->FontBox->RichEdit->SetLines({"last"});
+  test::Script().AnswerMessage(idNo);  // entering the text tool counts as a change: not saved
+  form->close();
+  EXPECT_EQ(form->FontBox, nullptr);
+  EXPECT_EQ(ReadMojiLines(), std::vector<std::string>{"last"});
+}
+
+TEST_F(PaintToolBoxTest, PenWidthAndFontSizeAreKeptApart) {
+  auto form = Start();
+  TSpiner& size = *form->PenSizeSpiner;
+  size.SetValue(10);
+  EXPECT_EQ(form->CanvasImage->PenWidth(), 10);
+  ClickButton(form->MojiBtn);
+  EXPECT_EQ(size.Value(), 9);  // the window font's size in points
+  EXPECT_EQ(size.Increment(), 1);
+  EXPECT_EQ(size.MaxValue(), 999);
+  EXPECT_EQ(size.Hint(), "ﾌｫﾝﾄｻｲｽﾞ");
+  size.SetValue(240);
+  EXPECT_EQ(form->FFontSize, 240);
+  EXPECT_EQ(form->CanvasImage->PenWidth(), 10);
+  ClickButton(form->PenBtn);
+  EXPECT_EQ(size.Value(), 10);
+  EXPECT_EQ(size.Increment(), 5);
+  EXPECT_EQ(size.MaxValue(), 99);
+  EXPECT_EQ(size.Hint(), "ﾍﾟﾝの太さ");
+  ClickButton(form->MojiBtn);
+  EXPECT_EQ(size.Value(), 240);
+  test::Script().AnswerMessage(idNo);
+  form->close();
+  EXPECT_EQ(ReadRegString(kRegPath, "FontSize"), "240");
 }
 
 }  // namespace
