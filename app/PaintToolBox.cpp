@@ -16,6 +16,7 @@
 #include "colors/RGBPalette.h"
 #include "platform/qt/Dialogs.h"
 #include "text/FontDlg.h"
+#include "text/FontInf.h"
 #include "widgets/ControlFace.h"
 #include "widgets/Image.h"
 #include "widgets/ImageButton.h"
@@ -259,6 +260,18 @@ void TPaintForm::PenSizeSpinerChange() {
 
 void TPaintForm::UpdateText() {
   if (!FontBox) return;
+  const TFontManager& fonts = *FontBox->FontManager;
+  QString name = fonts.NameEdit->text();
+  // Vertical writing takes the face's "@" variant, where there is one.
+  const QString vertical = QStringLiteral("@") + name;
+  if (fonts.Tate() && IsFontInstalled(vertical.toStdString())) name = vertical;
+  // The underline carries the shadow switch; the canvas draws a shadow for it.
+  const FontSpec font{name, PenSizeSpiner->Value(), fonts.Bold(), fonts.Italic(), fonts.Shadow()};
+  try {
+    CanvasImage->SetText(FontBox->RichEdit->Lines(), font, FontBox->Alignment());
+  } catch (const std::exception& error) {
+    ShowError(this, QString::fromUtf8(error.what()));
+  }
 }
 
 }  // namespace quillo

@@ -62,12 +62,6 @@ void TPaintForm::CreateTemporaryMenu() {
     connect(item, &QAction::triggered, this, [this, tool = t.tool] {
       try {
         CanvasImage->SetPainter(tool);
-        // Until the text window exists, the text tool shows a sample to move and recolour.
-        if (tool == TPainterType::ptChar) {
-          CanvasImage->SetText({QStringLiteral("Quillo Paint Aurelia"),
-                                QStringLiteral("あいうえお 漢字 ＡＢＣ")},
-                               {QStringLiteral("ＭＳ ゴシック"), FFontSize, false, false, true}, 0);
-        }
       } catch (const std::exception& error) {
         ShowError(this, QString::fromUtf8(error.what()));
       }

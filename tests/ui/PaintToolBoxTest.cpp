@@ -287,5 +287,46 @@ TEST_F(PaintToolBoxTest, PenWidthAndFontSizeAreKeptApart) {
   EXPECT_EQ(ReadRegString(kRegPath, "FontSize"), "240");
 }
 
+TEST_F(PaintToolBoxTest, TheTextWindowGivesTheCanvasItsTextAndFont) {
+  auto form = Start();
+  ClickButton(form->MojiBtn);
+  ASSERT_NE(form->FontBox, nullptr);
+  TFontBox& box = *form->FontBox;
+  TCanvasImage& canvas = *form->CanvasImage;
+  box.RichEdit->SetLines({"one", "two"});
+  EXPECT_EQ(canvas.TextLines(), (QStringList{"one", "two"}));
+  box.FontManager->NameEdit->setText(QStringLiteral("ipagothic"));
+  EXPECT_EQ(canvas.TextFont().Name, "IPAGothic");
+  EXPECT_EQ(canvas.TextFont().Size, 9);
+  // Vertical writing takes the "@" face where there is one.
+  box.FontManager->SetTate(true);
+  EXPECT_EQ(canvas.TextFont().Name, "@IPAGothic");
+  // A face without East Asian writing has no "@" face: it stays as it is.
+  box.FontManager->NameEdit->setText(QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(canvas.TextFont().Name, "DejaVu Sans");
+  // A name that is no face yet (still being typed) leaves the canvas's font alone.
+  box.FontManager->NameEdit->setText(QStringLiteral("DejaVu Sa"));
+  EXPECT_EQ(canvas.TextFont().Name, "DejaVu Sans");
+  box.FontManager->SetBold(true);
+  box.FontManager->SetItalic(true);
+  box.FontManager->SetShadow(true);
+  EXPECT_TRUE(canvas.TextFont().Bold);
+  EXPECT_TRUE(canvas.TextFont().Italic);
+  EXPECT_TRUE(canvas.TextShadow());
+  EXPECT_FALSE(canvas.TextFont().Underline);
+  form->PenSizeSpiner->SetValue(24);
+  EXPECT_EQ(canvas.TextFont().Size, 24);
+  const struct {
+    TImageButton* button;
+    int alignment;
+  } buttons[] = {{box.RBtn, 1}, {box.CBtn, 2}, {box.LBtn, 0}};
+  for (const auto& b : buttons) {
+    box.LBtnClick(b.button);
+    EXPECT_EQ(canvas.TextAlign(), b.alignment);
+  }
+  test::Script().AnswerMessage(idNo);
+  form->close();
+}
+
 }  // namespace
 }  // namespace quillo

@@ -4,6 +4,11 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QWidget>
+
+#include "canvas/CanvasImage.h"
+#include "canvas/PointLine.h"
+#include "platform/qt/TextDrawing.h"
 
 namespace quillo {
 namespace {
@@ -117,6 +122,108 @@ TEST(VerticalText, AVeryLongLineIsMeasuredIn64BitsAndDrawnWhereItShows) {
   const Ink ink = InkOf(image);
   EXPECT_TRUE(ink.onlyInk);
   EXPECT_FALSE(ink.bounds.isEmpty());
+}
+
+// The canvas's text tool with vertical-writing faces: the text on a picture of a third colour,
+// the frame at (20, 30).
+class VerticalTextOnCanvas : public testing::Test {
+ protected:
+  static constexpr TColor kPicture = RGB(10, 200, 30);
+  static constexpr TColor kText = RGB(200, 0, 100);
+  static constexpr TColor kShadow = RGB(0, 40, 250);
+
+  VerticalTextOnCanvas() {
+    canvas = new TCanvasImage(&panel);
+    TPointLine* lines[4];
+    for (TPointLine*& line : lines) {
+      line = new TPointLine(&panel);
+      line->hide();
+    }
+    lines[2]->SetOrientation(TPointLineOrientation::poVertical);
+    lines[3]->SetOrientation(TPointLineOrientation::poVertical);
+    canvas->SetSelTop(lines[0]);
+    canvas->SetSelBottom(lines[1]);
+    canvas->SetSelLeft(lines[2]);
+    canvas->SetSelRight(lines[3]);
+    canvas->Picture.Fill(kPicture);
+    canvas->SetLColor(kText);
+    canvas->SetRColor(kShadow);
+    canvas->LastPainter = TPainterType::ptPen;
+    canvas->OnPaint = [this] { canvas->ViewRect = {20, 30, 300, 250}; };
+    canvas->Paint();
+    canvas->SetPainter(TPainterType::ptChar);
+  }
+  void Text(const char* line, const char* face, int points, bool bold = false,
+            bool italic = false, bool shadow = false) {
+    canvas->SetText({QString::fromUtf8(line)},
+                    {QString::fromUtf8(face), points, bold, italic, shadow}, 0);
+  }
+  // The bounds of the pixels that are not the picture's colour; false in `clean` when one is
+  // neither the text's nor the shadow's colour.
+  QRect Ink(bool* clean = nullptr) const {
+    QRect bounds;
+    if (clean != nullptr) *clean = true;
+    for (int y = 0; y < canvas->Picture.Height(); ++y) {
+      for (int x = 0; x < canvas->Picture.Width(); ++x) {
+        const TColor c = canvas->Picture.Pixel(x, y);
+        if (c == kPicture) continue;
+        bounds |= QRect(x, y, 1, 1);
+        if (clean != nullptr && c != kText && c != kShadow) *clean = false;
+      }
+    }
+    return bounds;
+  }
+  QRect Frame() const { return QRect(20, 30, canvas->SelWidth, canvas->SelHeight); }
+
+  QWidget panel;
+  TCanvasImage* canvas = nullptr;
+};
+
+TEST_F(VerticalTextOnCanvas, AnIdeographStandsUpAndLatinIsAsInThePlainFace) {
+  Text("一", "IPAGothic", 40);
+  const QRect lying = Ink();
+  Text("一", "@IPAGothic", 40);
+  const QRect standing = Ink();
+  EXPECT_GT(lying.width(), 3 * lying.height());
+  EXPECT_GT(standing.height(), 3 * standing.width());
+  EXPECT_TRUE(Frame().contains(standing));
+
+  Text("A", "IPAGothic", 40);
+  const Bitmap plain = canvas->Picture;
+  const QRect plainFrame = Frame();
+  Text("A", "@IPAGothic", 40);
+  EXPECT_EQ(canvas->Picture, plain);
+  EXPECT_EQ(Frame(), plainFrame);
+}
+
+TEST_F(VerticalTextOnCanvas, TheFrameHoldsTheInkInTheTextColoursOnly) {
+  struct {
+    const char* name;
+    bool bold;
+    bool italic;
+    bool shadow;
+  } cases[] = {{"plain", false, false, false}, {"bold", true, false, false},
+               {"italic", false, true, false}, {"shadow", false, false, true},
+               {"all", true, true, true}};
+  for (const auto& c : cases) {
+    for (const char* face : {"@IPAGothic", "@ＭＳ ゴシック"}) {
+      Text("あA", face, 30, c.bold, c.italic, c.shadow);
+      bool clean = false;
+      const QRect ink = Ink(&clean);
+      EXPECT_TRUE(clean) << c.name << " " << face;
+      EXPECT_TRUE(Frame().contains(ink)) << c.name << " " << face;
+    }
+  }
+}
+
+TEST_F(VerticalTextOnCanvas, AVeryLongLineAtTheLargestSize) {
+  canvas->SetText({QString(100000, QLatin1Char('W')) + QString::fromUtf8("一")},
+                  {QStringLiteral("@IPAGothic"), 999, true, false, true}, 1);
+  EXPECT_EQ(canvas->SelWidth, TextFace::kMaxWidth + 10);
+  EXPECT_LE(canvas->SelTop()->width(), QWIDGETSIZE_MAX);
+  bool clean = false;
+  Ink(&clean);
+  EXPECT_TRUE(clean);
 }
 
 }  // namespace
