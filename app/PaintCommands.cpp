@@ -58,6 +58,7 @@ void TPaintForm::CreateMenu() {
   ConnectClick(StatusBarMenu, this, &TPaintForm::StatusBarMenuClick);
   ConnectClick(GridMenu, this, &TPaintForm::GridMenuClick);
   ConnectClick(TrueSizeMenu, this, &TPaintForm::TrueSizeMenuClick);
+  CreatePreviewItems();
 
   UndoMenu = new QAction(QStringLiteral("&Undo             Ctrl+Z"), this);
   CutMenu = new QAction(QStringLiteral("Cu&t               Ctrl+X"), this);
@@ -80,10 +81,6 @@ void TPaintForm::CreateMenu() {
 void TPaintForm::GridMenuClick() {
   GridMenu->setChecked(!GridMenu->isChecked());
   CanvasImage->SetGrid(GridMenu->isChecked());
-}
-
-void TPaintForm::TrueSizeMenuClick() {
-  TrueSizeMenu->setChecked(!TrueSizeMenu->isChecked());
 }
 
 // A zoom change returns the canvas to its last drawing tool; a selection tool stays current

@@ -115,10 +115,16 @@ void TPaintForm::WallpaperMenuClick(QAction* sender) {
 }
 
 void TPaintForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
-  QWidget* focus = focusWidget();
-  if (focus != CanvasPanel && focus != ScrollBox) return;
   const Qt::KeyboardModifiers held =
       shift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+  // The zoom keys act with any focus; in the main window their shortcuts take them first,
+  // the true-size preview passes them on.
+  if (held == Qt::ControlModifier && (key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+    ZoomKey(key == Qt::Key_PageUp ? 1 : 4);
+    return;
+  }
+  QWidget* focus = focusWidget();
+  if (focus != CanvasPanel && focus != ScrollBox) return;
   if (held == Qt::ControlModifier) {
     switch (key) {
       case Qt::Key_Z:

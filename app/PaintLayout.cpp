@@ -11,6 +11,7 @@
 
 #include "app/PaintMain.h"
 #include "app/Panel.h"
+#include "app/TrueSize.h"
 #include "canvas/CanvasImage.h"
 #include "platform/qt/ApplicationTitle.h"
 
@@ -126,6 +127,7 @@ void TPaintForm::CanvasImagePaint() {
   view.right = std::min(client.width() / zoom + view.left + 3, CanvasImage->Picture.Width());
   view.bottom = std::min(client.height() / zoom + view.top + 3, CanvasImage->Picture.Height());
   CanvasImage->ViewRect = view;
+  RepaintTrueSize();
 }
 
 void TPaintForm::ZoomTo(int zoom) {
@@ -141,7 +143,20 @@ void TPaintForm::ZoomTo(int zoom) {
 
 void TPaintForm::CanvasImageZoomSizeChange() {
   GridMenu->setEnabled(CanvasImage->ZoomSize() > 2);
-  TrueSizeMenu->setEnabled(CanvasImage->ZoomSize() > 1);
+  // The preview shows while it is wanted and the zoom is above 1; zooming out to 1 closes it
+  // but keeps the user's choice.
+  const bool previewable = CanvasImage->ZoomSize() > 1;
+  if (TrueSizeMenu->isEnabled() != previewable) {
+    TrueSizeMenu->setEnabled(previewable);
+    if (TrueSizeMenu->isChecked() && TrueSizeForm != nullptr) {
+      if (previewable) {
+        TrueSizeForm->show();
+      } else {
+        TrueSizeForm->close();
+        TrueSizeMenu->setChecked(true);
+      }
+    }
+  }
 }
 
 }  // namespace quillo

@@ -68,6 +68,7 @@ TPaintForm::TPaintForm(const QStringList& parameters, QWidget* parent)
   resize(577, 430 + menuBar()->sizeHint().height());
   ConnectCanvas();
   FormCreate();
+  CreateTrueSizeForm();
 }
 
 TPaintForm::~TPaintForm() {
@@ -147,6 +148,10 @@ void TPaintForm::ConnectCanvas() {
   CanvasImage->OnZoomSizeChange = [this] { CanvasImageZoomSizeChange(); };
   CanvasImage->OnPainterChange = [this] { CanvasImagePainterChange(); };
   CanvasImage->OnColorChange = [this] { CanvasImageColorChange(); };
+  CanvasImage->OnMouseDown = [this](TMouseButton button, TShiftState, int x, int y) {
+    CanvasImageMouseDown(button, x, y);
+  };
+  CanvasImage->OnMouseMove = [this](TShiftState, int x, int y) { CanvasImageMouseMove(x, y); };
 }
 
 void TPaintForm::FormCreate() {

@@ -45,6 +45,7 @@ class TPanel;
 class TPointLine;
 class TPageSetForm;
 class TRGBPalette;
+class TTrueSizeForm;
 
 // What follows the document's name in the window caption and the application title.
 inline constexpr char kTitleSuffix[] = " - Quillo Paint Aurelia";
@@ -92,6 +93,7 @@ class TPaintForm : public QMainWindow {
   QAction* StatusBarMenu = nullptr;
   QAction* GridMenu = nullptr;
   QAction* TrueSizeMenu = nullptr;
+  QAction* FullScreenMenu = nullptr;
   // The editing commands whose enabled state UpdateCommands keeps.
   QAction* UndoMenu = nullptr;
   QAction* CutMenu = nullptr;
@@ -117,6 +119,9 @@ class TPaintForm : public QMainWindow {
   TSpiner* PenSizeSpiner = nullptr;  // the drawing tools' width, or the text tool's size
   std::unique_ptr<TFontBox> FontBox;  // the text window, while the text tool is current
 
+  // The true-size preview (PaintPreview.cpp), hidden while not wanted or while the zoom is 1.
+  TTrueSizeForm* TrueSizeForm = nullptr;
+
   int FFontSize = 0;              // the text tool's size in points
   int FPenSize = 1;               // the drawing tools' width, not stored
   TCursor FEdgeDrag = crDefault;  // the canvas edge being dragged: none, corner, right, bottom
@@ -136,6 +141,11 @@ class TPaintForm : public QMainWindow {
   void StatusBarMenuClick();
   void GridMenuClick();
   void TrueSizeMenuClick();
+  // The picture, centred on a black screen until a click or a key (PaintPreview.cpp).
+  void FullScreenMenuClick();
+  // The screen colour picker: a click anywhere on the screen sets the colour of its button;
+  // then the last drawing tool is the tool again.
+  void SopBtnClick();
 
   // The canvas's notifications.
   void CanvasImageChange();  // a picture was created, opened or saved
@@ -143,6 +153,10 @@ class TPaintForm : public QMainWindow {
   void CanvasImagePaint();   // before every paint: sets the canvas's ViewRect
   void CanvasImageZoomSizeChange();
   void CanvasImagePainterChange();
+  // A press on the canvas: the preview follows, the canvas takes the focus and the zoom tool
+  // zooms. A move: the preview follows.
+  void CanvasImageMouseDown(TMouseButton button, int x, int y);
+  void CanvasImageMouseMove(int x, int y);
 
   // The palette corner (PaintToolBox.cpp).
   // aBtn, bBtn or cBtn went down: its palette is shown, the others hidden and their buttons up.
@@ -229,6 +243,11 @@ class TPaintForm : public QMainWindow {
   void CreateToolBox();
   void CreateDocumentItems();
   void CreatePrintItem();
+  void CreatePreviewItems();
+  void CreateTrueSizeForm();
+  bool TrueSizeShowing() const;
+  void RepaintTrueSize();
+  void PickScreenColor();
   void ConnectCanvas();
   void AlignBars();
   void SetCanvasPanelWidth();
