@@ -7,6 +7,11 @@
 // within 1.5 copies; one rubber-band move of the line tool (restore, draw, paint) within 1.5
 // copies; a whole pen stroke of 200 points at width 20 within twice one picture copy plus 200
 // view copies.
+//
+// The selection on the same picture, against one plain copy of it made in the same run
+// (BM_CopyPicture): one mouse move of a 1000 x 1000 floating selection (restore, compose,
+// paint) and one move of a free-form outline with about 1000 points. Goal: under three
+// copies a move.
 
 #include <benchmark/benchmark.h>
 
@@ -166,6 +171,66 @@ void BM_RubberBandLineMove(benchmark::State& state) {
   DragBetween(state, *canvas, {1100, 1100}, {1700, 1500}, {1200, 1550});
 }
 BENCHMARK(BM_RubberBandLineMove)->Unit(benchmark::kMillisecond);
+
+// One mouse move of a lifted 1000 x 1000 selection in the view, in each transparency mode.
+void BM_FloatingSelectionMove(benchmark::State& state) {
+  const auto canvas = ScrolledCanvas(1, false);
+  canvas->SetPainter(TPainterType::ptSelect);
+  canvas->MouseDown(TMouseButton::mbLeft, ssLeft, 1000, 1000);
+  canvas->MouseUp(TMouseButton::mbLeft, 0, 2000, 2000);
+  canvas->SetTranslucent(state.range(0) == 1);
+  canvas->SetBackTransparent(state.range(0) == 2);
+  canvas->MouseMove(0, 1500, 1500);  // the pointer over the inside
+  canvas->MouseDown(TMouseButton::mbLeft, ssLeft, 1500, 1500);
+  bool there = false;
+  for (auto _ : state) {
+    there = !there;
+    canvas->MouseMove(ssLeft, there ? 1300 : 1500, there ? 1400 : 1500);
+  }
+  canvas->MouseUp(TMouseButton::mbLeft, 0, 1500, 1500);
+  if (canvas->SelectState != 1 || canvas->FloatPicture().Width() != 1000) {
+    state.SkipWithError("no floating selection was moved");
+  }
+}
+BENCHMARK(BM_FloatingSelectionMove)
+    ->ArgName("mode")  // 0 opaque, 1 translucent, 2 background transparent
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+
+// One move of a free-form outline that has about 1000 points: restore, the outline inverted
+// over the picture, paint. The outline zigzags across the view; every 100 moves it starts
+// again (untimed) so that it stays near 1000 points.
+void BM_FreeFormOutlineMove(benchmark::State& state) {
+  const auto canvas = ScrolledCanvas(1, false);
+  canvas->SetPainter(TPainterType::ptFreeSel);
+  int step = 0;
+  auto next = [&step] {
+    ++step;
+    return QPoint(1000 + (step * 37) % 800, 1000 + (step * 7) % 600);
+  };
+  auto start = [&] {
+    canvas->SetPainter(TPainterType::ptFreeSel);  // ends any outline
+    canvas->MouseDown(TMouseButton::mbLeft, ssLeft, 1000, 1000);
+    for (int i = 1; i < 1000; ++i) {
+      const QPoint p = next();
+      canvas->MouseMove(ssLeft, p.x(), p.y());
+    }
+  };
+  start();
+  int moves = 0;
+  for (auto _ : state) {
+    const QPoint p = next();
+    canvas->MouseMove(ssLeft, p.x(), p.y());
+    if (++moves % 100 == 0) {
+      state.PauseTiming();
+      start();
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_FreeFormOutlineMove)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillo

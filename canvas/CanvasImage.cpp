@@ -84,10 +84,12 @@ void TCanvasImage::SetRColor(TColor color) {
   ChangedColor = 1;
   if (painter_ == TPainterType::ptChar) RenderText();
   if (OnColorChange) OnColorChange();
+  FollowBackgroundColor();
 }
 
 void TCanvasImage::SetZoomSize(std::uint8_t zoom) {
   if (zoom == zoomSize_ || zoom == 0) return;
+  EndGesture();
   zoomSize_ = zoom;
   Paint();
   SetPainter(LastPainter);
@@ -180,6 +182,9 @@ void TCanvasImage::MarkerMouseDown(TPointLine* line, TMouseButton button, TShift
   if (line->LineType() != TPointLineType::ptBtnShadow) return;
   MouseDown(button, shift, line->x() + x - this->x(), line->y() + y - this->y());
   SetControlCursor(*line, Cursor());
+  // The markers are hidden and moved while a handle is dragged, and a hidden widget loses
+  // the mouse: the canvas takes it until the release, wherever that happens.
+  if (Dragging && isVisible()) grabMouse();
 }
 
 void TCanvasImage::MarkerMouseMove(TPointLine* line, TShiftState shift, int x, int y) {
@@ -192,19 +197,6 @@ void TCanvasImage::MarkerMouseUp(TPointLine* line, TMouseButton button, TShiftSt
                                  int y) {
   if (line->LineType() != TPointLineType::ptBtnShadow) return;
   MouseUp(button, shift, line->x() + x - this->x(), line->y() + y - this->y());
-}
-
-void TCanvasImage::SetSelectState(std::uint8_t state) {
-  SelectState = state;
-  if (OnSelectChange) OnSelectChange();
-}
-
-void TCanvasImage::DropSelection() {
-  if (SelectState == 0) return;
-  ShowMarkers(false);
-  SetCursor(PainterCursor(painter_ == TPainterType::ptSelect ? TPainterType::ptSelect
-                                                             : TPainterType::ptFreeSel));
-  SetSelectState(0);
 }
 
 }  // namespace quillo

@@ -14,7 +14,8 @@
 //
 // The implementation is split by concern: CanvasImage.cpp (construction, properties, cursors,
 // markers), CanvasPaint.cpp (rendering), CanvasMouse.cpp (the gesture frame), PenTool.cpp,
-// CanvasUndo.cpp and CanvasDocument.cpp.
+// CanvasUndo.cpp, CanvasDocument.cpp, Selection.cpp (the selection and the floating selection)
+// and CanvasEffects.cpp (the effects on the selection or the whole picture).
 
 #include <array>
 #include <cstdint>
@@ -228,6 +229,33 @@ class TCanvasImage : public QWidget {
   // The ring slot the next snapshot goes to, 1 to 10.
   int UndoPos() const { return undoRing_.Pos(); }
 
+  // Selections (Selection.cpp) and effects (CanvasEffects.cpp).
+
+  // The part of the selection frame at control pixel (x, y): 0 to 3 the corners from the
+  // top-left clockwise, 4 to 7 the sides from the top clockwise, 8 inside, 9 outside (also
+  // when there is no selection). A side is grabbed on its line and one pixel outside it.
+  std::uint8_t HitTest(int x, int y) const;
+  // The floating selection's two transparency switches: Translucent shows it ANDed with the
+  // picture under it; BackTransparent leaves its pixels of RColor out. A floating selection
+  // is drawn again at once.
+  void SetTranslucent(bool on);
+  void SetBackTransparent(bool on);
+  // Runs an effect on the selection, or on the whole picture when there is none:
+  //   0 stretch the floating image from its base to p1 x p2 (a negative size mirrors),
+  //   1 rotate clockwise by p1 degrees, 3 negative, 4 mosaic of step p1, 5 blur of strength
+  //   p1, 6 colour effect `mode` with the deltas p1, p2, p3 (red, green, blue),
+  //   7 flip (p1 = 1 upside down, 0 mirror).
+  // A whole-picture effect is one undo step; a selected area is lifted first (one step);
+  // effects on a floating selection add none. A free-form selection becomes the rectangle
+  // around it. Other kinds do nothing. Throws when there is no memory for the result; the
+  // picture is then as it was.
+  void ApplyEffect(std::uint8_t kind, std::uint8_t mode, int p1, int p2, int p3);
+  // The selection or text frame, picture pixels, right and bottom exclusive.
+  const Rect& SelectionRect() const { return SelRect; }
+  // The pixels of the selection (masked for a free-form one) or of the floating selection.
+  const Bitmap& FloatPicture() const { return FloatImage.Picture; }
+  TColor BlankColor() const { return FloatImage.BlankColor(); }
+
   // Document commands (CanvasDocument.cpp). Answers are message-box answers: idYes (saved, or
   // nothing to save), idNo, idCancel.
 
@@ -273,8 +301,70 @@ class TCanvasImage : public QWidget {
   void MarkerMouseDown(TPointLine* line, TMouseButton button, TShiftState shift, int x, int y);
   void MarkerMouseMove(TPointLine* line, TShiftState shift, int x, int y);
   void MarkerMouseUp(TPointLine* line, TMouseButton button, TShiftState shift, int x, int y);
+
+  // The selection (Selection.cpp). A gesture of a selection tool, or any gesture while a
+  // selection exists, is one of these drags, chosen at the press from SelectState and HitZone.
+  enum class TSelectionDrag : std::uint8_t {
+    sdNone,
+    sdRectangle,  // a rectangular selection being dragged out
+    sdOutline,    // a free-form outline being drawn
+    sdMove,       // the floating selection being moved
+    sdHandle,     // a handle of the frame being dragged (HitZone 0 to 7)
+  };
+  // The gesture frame's steps for the selection: the press (before anything else of the
+  // press, acting on HitZone as it stands), each move and the release.
+  void SelectionPress(Point p);
+  void SelectionMove(Point p);
+  void SelectionRelease(Point p);
+  // A selection drag ends without its release: nothing of it stays but what it already did.
+  void EndSelectionDrag();
+  // Sets SelectState, shows the frame cursor for the pointer's place and fires
+  // OnSelectChange. A picture placed as a floating selection (0 to 1) gets the blank colour
+  // that it lacks; a selected area gets it when it is lifted.
   void SetSelectState(std::uint8_t state);
+  // Forgets the selection; the picture keeps what it shows.
   void DropSelection();
+  // HitZone := HitTest(x, y) and the matching cursor, with a selection tool.
+  void UpdateHandleCursor(int x, int y);
+  // Frames SelWidth x SelHeight at picture point (x, y) with the marker lines.
+  void PlaceMarkers(int x, int y);
+  void NormalizeSel();
+  // A selected area: the pixels of SelRect go into FloatImage and FloatBase (masked by the
+  // outline for a free-form selection), with the blank colour they lack. Then
+  // SetSelectState(2), SelWidth and SelHeight, and the markers. The caller has set SelRect.
+  void MakeSelection();
+  void LiftSelection();
+  // The selected area starts floating: one undo snapshot, and the picture under it, its
+  // origin filled with RColor, becomes Backup. The caller redraws the floating image.
+  void LiftFloating();
+  // A picture in FloatImage (pasted or loaded) starts floating at picture point `topLeft`
+  // over the picture as it is.
+  void StartFloating(Point topLeft);
+  // Fills the place the selection came from with RColor in `target`: its rectangle (or the
+  // frame before a handle release), or the inside of its outline.
+  void ClearSelectionSource(Bitmap& target);
+  // The picture := Backup with FloatImage composed at picture point (x, y) in the mode of the
+  // transparency switches.
+  void DrawFloating(int x, int y);
+  // SelRect takes FloatImage's size, the floating image is drawn at SelRect and framed.
+  void RedrawFloating();
+  // FloatBase := FloatImage, the picture every stretch starts from.
+  void KeepFloatAsBase();
+  // FloatImage := FloatBase stretched to |width| x |height| (at least 1 x 1); a negative size
+  // turns the image over along that axis from the way it faces now.
+  void StretchFloat(int width, int height);
+  // The colour a free-form selection's pixels outside its outline have: RColor in the
+  // background-transparent mode, else the blank colour.
+  TColor FreeFormKey() const;
+  // A free-form selection's outside pixels take the key colour again (after a change of the
+  // mode or of RColor) and the image its size.
+  void RemaskFreeForm();
+  // A free-form selection becomes the rectangle around it, keeping what the picture shows.
+  void FreeFormToRectangle();
+  // The end of a write of RColor: a floating or free-form selection follows the new colour.
+  void FollowBackgroundColor();
+  // Lets go of the mouse grab a press on a marker line took.
+  void ReleaseMarkerGrab();
 
   // Rendering (CanvasPaint.cpp).
   // The platform's paint steps for the `exposed` control pixels: size check, OnPaint, then
@@ -380,10 +470,18 @@ class TCanvasImage : public QWidget {
   Bitmap Backup;  // the picture as it was before a gesture or under a floating selection
   // Holds the floating selection, and any picture an effect works on.
   TMoveImage FloatImage;
+  // The floating image as it was lifted or placed, before any stretching: every stretch
+  // starts from it. FloatImage faces the other way along an axis marked here.
+  Bitmap FloatBase;
+  bool floatMirroredX_ = false;
+  bool floatMirroredY_ = false;
+  TPointArray MaskPolygon;  // the free-form outline relative to its selection's top-left
+  TSelectionDrag selectionDrag_ = TSelectionDrag::sdNone;
   Rect SelRect;      // selection or text frame, picture pixels, right and bottom exclusive
   Rect PrevSelRect;  // the frame before a handle resize; left == right when none runs
   Point LastPt;      // the press point of the gesture, later the last stamped point
-  std::vector<Point> PointList;  // the vertices of the polygon being built
+  // The vertices of the polygon being built, or the outline of a free-form selection.
+  std::vector<Point> PointList;
   bool PolygonOpen = false;      // a polygon is being built
   TMouseButton polygonButton_ = TMouseButton::mbLeft;  // the button of its last click
   bool Dragging = false;

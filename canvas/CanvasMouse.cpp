@@ -55,11 +55,9 @@ void TCanvasImage::MouseDown(TMouseButton button, TShiftState shift, int x, int 
   }
   // Qt keeps sending the mouse to this control until the last button is released.
   const Point p = ToPicture(x, y);
+  // A press on a selection's frame, or with a selection tool, is the selection's first.
+  if (SelectState != 0 || painter_ == ptSelect || painter_ == ptFreeSel) SelectionPress(p);
   LastPt = p;
-  if (painter_ == ptSelect && SelectState == 0) {
-    SelRect.left = p.x;
-    SelRect.top = p.y;
-  }
   if (painter_ == ptChar && Cursor() == crSizeAll) {
     Dragging = true;
     ShowMarkers(false);
@@ -79,7 +77,9 @@ void TCanvasImage::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 void TCanvasImage::MouseMove(TShiftState shift, int x, int y) {
   if (OnMouseMove) OnMouseMove(shift, x, y);
   if (!Dragging) {
-    if (SelectState == 0 && painter_ == ptChar) {
+    if (SelectState != 0) {
+      UpdateHandleCursor(x, y);
+    } else if (painter_ == ptChar) {
       const Point p = ToPicture(x, y);
       const bool overFrame = p.x >= SelRect.left && p.x <= SelRect.right && p.y >= SelRect.top &&
                              p.y <= SelRect.bottom;
@@ -94,6 +94,7 @@ void TCanvasImage::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
   if (button == TMouseButton::mbMiddle) return;
   if (Dragging) {
     if (button != DragButton) return;  // pressed during the gesture, and ignored then too
+    ReleaseMarkerGrab();
     Dragging = false;
     ToolRelease(ToPicture(x, y));
   }
@@ -101,7 +102,9 @@ void TCanvasImage::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 }
 
 void TCanvasImage::EndGesture() {
+  ReleaseMarkerGrab();
   Dragging = false;
+  EndSelectionDrag();
 }
 
 void TCanvasImage::EndDrawing() {
@@ -214,6 +217,10 @@ void TCanvasImage::ToolMove(Point p) {
     case ptSop:
       PickerMove(p);
       break;
+    case ptSelect:
+    case ptFreeSel:
+      SelectionMove(p);
+      break;
     case ptLine:
       LineMove(p);
       break;
@@ -227,13 +234,17 @@ void TCanvasImage::ToolMove(Point p) {
   }
 }
 
-void TCanvasImage::ToolRelease(Point) {
+void TCanvasImage::ToolRelease(Point p) {
   switch (painter_) {
     case ptChar:
       RenderText();  // the frame and its markers at their new place
       break;
     case ptSop:
       PickerRelease();
+      break;
+    case ptSelect:
+    case ptFreeSel:
+      SelectionRelease(p);
       break;
     default:
       break;

@@ -12,24 +12,13 @@
 
 #include "imaging/Effects.h"
 #include "imaging/NumberUtils.h"
+#include "tests/support/SeededTest.h"
 
 namespace quillo::effects {
 namespace {
 
-std::uint32_t Seed() {
-  if (const char* text = std::getenv("QUILLO_SEED"))
-    return std::uint32_t(std::strtoul(text, nullptr, 10));
-  return std::random_device{}();
-}
-
-class EffectsReference : public ::testing::Test {
+class EffectsReference : public test::SeededTest {
  protected:
-  const std::uint32_t seed = Seed();
-  std::mt19937 random{seed};
-  ::testing::ScopedTrace trace{__FILE__, __LINE__, "QUILLO_SEED=" + std::to_string(seed)};
-
-  int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
-
   // The colour of red * 65536 + green * 256 + blue.
   static TColor KeyColor(int key) {
     return RGB(std::uint8_t(key >> 16), std::uint8_t(key >> 8), std::uint8_t(key));
