@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 
 #include "pictures/PicsOpenDialog.h"
 
@@ -132,11 +133,17 @@ void TCanvasImage::ShowMarkers(bool visible) {
 
 void TCanvasImage::PlaceMarkers(int x, int y) {
   ShowMarkers(false);
-  const int z = zoomSize_;
-  const int left = std::min(x, x + SelWidth) * z + this->x();
-  const int top = std::min(y, y + SelHeight) * z + this->y();
-  const int width = std::abs(SelWidth) * z;
-  const int height = std::abs(SelHeight) * z;
+  // In 64 bits and kept within what a widget's geometry holds, however far a floating
+  // selection was moved.
+  const auto control = [](std::int64_t value) {
+    constexpr std::int64_t kLimit = std::numeric_limits<int>::max() / 2;
+    return static_cast<int>(std::clamp(value, -kLimit, kLimit));
+  };
+  const std::int64_t z = zoomSize_;
+  const int left = control(std::min<std::int64_t>(x, std::int64_t(x) + SelWidth) * z + this->x());
+  const int top = control(std::min<std::int64_t>(y, std::int64_t(y) + SelHeight) * z + this->y());
+  const int width = control(std::abs(std::int64_t(SelWidth)) * z);
+  const int height = control(std::abs(std::int64_t(SelHeight)) * z);
   const auto place = [this](MarkerSide side, int l, int t, int w, int h) {
     if (TPointLine* line = markers_[side]) line->setGeometry(l, t, w, h);
   };

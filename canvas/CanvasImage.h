@@ -250,8 +250,6 @@ class TCanvasImage : public QWidget {
   // around it. Other kinds do nothing. Throws when there is no memory for the result; the
   // picture is then as it was.
   void ApplyEffect(std::uint8_t kind, std::uint8_t mode, int p1, int p2, int p3);
-  // The selection or text frame, picture pixels, right and bottom exclusive.
-  const Rect& SelectionRect() const { return SelRect; }
   // The pixels of the selection (masked for a free-form one) or of the floating selection.
   const Bitmap& FloatPicture() const { return FloatImage.Picture; }
   TColor BlankColor() const { return FloatImage.BlankColor(); }
@@ -326,8 +324,6 @@ class TCanvasImage : public QWidget {
   void DropSelection();
   // HitZone := HitTest(x, y) and the matching cursor, with a selection tool.
   void UpdateHandleCursor(int x, int y);
-  // Frames SelWidth x SelHeight at picture point (x, y) with the marker lines.
-  void PlaceMarkers(int x, int y);
   void NormalizeSel();
   // A selected area: the pixels of SelRect go into FloatImage and FloatBase (masked by the
   // outline for a free-form selection), with the blank colour they lack. Then

@@ -23,7 +23,6 @@
 #include <QCursor>
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <span>
 
 #include "canvas/CanvasImage.h"
@@ -58,13 +57,6 @@ TCursor ZoneCursor(std::uint8_t zone, TPainterType tool) {
 
 int Clamp(int value, int low, int high) {
   return std::clamp(value, low, std::max(low, high));
-}
-
-// Control pixels from picture pixels for the marker lines, kept within what a widget's
-// geometry can hold however far a floating selection was moved.
-int ToControl(std::int64_t value) {
-  constexpr std::int64_t kLimit = std::numeric_limits<int>::max() / 2;
-  return static_cast<int>(std::clamp(value, -kLimit, kLimit));
 }
 
 // The smallest rectangle holding every point, right and bottom inclusive.
@@ -263,20 +255,6 @@ void TCanvasImage::UpdateHandleCursor(int x, int y) {
   if (!IsSelectionTool(painter_)) return;
   HitZone = HitTest(x, y);
   SetCursor(ZoneCursor(HitZone, painter_));
-}
-
-void TCanvasImage::PlaceMarkers(int x, int y) {
-  ShowMarkers(false);
-  const std::int64_t z = zoomSize_;
-  const int left = ToControl(std::min<std::int64_t>(x, std::int64_t(x) + SelWidth) * z + this->x());
-  const int top = ToControl(std::min<std::int64_t>(y, std::int64_t(y) + SelHeight) * z + this->y());
-  const int width = ToControl(std::abs(std::int64_t(SelWidth)) * z);
-  const int height = ToControl(std::abs(std::int64_t(SelHeight)) * z);
-  if (TPointLine* line = markers_[kTop]) line->setGeometry(left, top, width, 1);
-  if (TPointLine* line = markers_[kLeft]) line->setGeometry(left, top, 1, height);
-  if (TPointLine* line = markers_[kBottom]) line->setGeometry(left, top + height, width, 1);
-  if (TPointLine* line = markers_[kRight]) line->setGeometry(left + width, top, 1, height);
-  ShowMarkers(true);
 }
 
 void TCanvasImage::SetSelectState(std::uint8_t state) {
