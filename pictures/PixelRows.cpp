@@ -83,16 +83,31 @@ __attribute__((target("ssse3"))) void SwapRedBlue32To24Ssse3(const std::uint8_t*
   SwapRedBlue32To24Plain(src, dst, n - i);
 }
 
-__attribute__((target("ssse3"))) void SwapRedBlue24To32OpaqueSsse3(const std::uint8_t* src,
-                                                                   std::uint8_t* dst, int n) {
+// Four pixels at the front of `pixels` turned into four opaque 32-bit ones at `to`.
+__attribute__((target("ssse3"))) inline void PutOpaque4(std::uint8_t* to, __m128i pixels) {
   // The fourth byte of each pixel comes from nowhere (-1 gives zero) and is then set.
   const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                   _mm_or_si128(_mm_shuffle_epi8(pixels, order), opaque));
+}
+
+__attribute__((target("ssse3"))) void SwapRedBlue24To32OpaqueSsse3(const std::uint8_t* src,
+                                                                   std::uint8_t* dst, int n) {
   int i = 0;
+  // Sixteen pixels from three loads, each group of four realigned to the front of a register:
+  // a third fewer loads than four at a time, and none of them reads past the row.
+  for (; i + 16 <= n; i += 16, src += 48, dst += 64) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32));
+    PutOpaque4(dst, a);
+    PutOpaque4(dst + 16, _mm_alignr_epi8(b, a, 12));
+    PutOpaque4(dst + 32, _mm_alignr_epi8(c, b, 8));
+    PutOpaque4(dst + 48, _mm_srli_si128(c, 4));
+  }
   for (; i + 6 <= n; i += 4, src += 12, dst += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
-                     _mm_or_si128(_mm_shuffle_epi8(v, order), opaque));
+    PutOpaque4(dst, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
   }
   SwapRedBlue24To32OpaquePlain(src, dst, n - i);
 }
