@@ -71,9 +71,7 @@ void TPaintForm::CreateDocumentItems() {
 void TPaintForm::FileMenuClick(QAction* sender) {
   Guarded(this, [this, sender] {
     if (sender == NewMenu) {
-      // The size of the current picture, until the new-canvas dialog asks for one.
-      const int zoom = CanvasImage->ZoomSize();
-      CanvasImage->NewPicture(CanvasImage->width() / zoom, CanvasImage->height() / zoom);
+      ShowCanvasSizeDialog(true);
     } else if (sender == OpenMenu) {
       CanvasImage->OpenPicture(true, QString(), 1);
     } else if (sender == ExitMenu) {

@@ -10,10 +10,12 @@
 // PaintLayout.cpp (layout, view switches, caption, zoom), PaintCommands.cpp (menu handlers and
 // command states) and PaintFocus.cpp (keyboard focus).
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -187,6 +189,14 @@ class TPaintForm : public QMainWindow {
   void EditMenuClick(QAction* sender);
   void ImageChangeMenuClick(QAction* sender);
   void WallpaperMenuClick(QAction* sender);
+  // The canvas-size dialog (PaintDialogs.cpp): a new picture of the chosen size, or the
+  // picture resized to it, stretched when the dialog says so.
+  void ShowCanvasSizeDialog(bool newMode);
+  // The about box, centred over the window; the help window on its contents.
+  void AboutMenuClick();
+  void AureliaHelpClick();
+  // Shows a dialog of the window modally and answers its result; tests answer in its place.
+  std::function<int(QDialog&)> RunModal = [](QDialog& dialog) { return dialog.exec(); };
   // The editing keys, acting while the canvas panel or the scroll box has the focus.
   void FormKeyDown(int key, Qt::KeyboardModifiers shift);
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/About.h"
 #include "app/PaintMain.h"
 #include "pictures/metafile/MetafileRead.h"
 #include "platform/qt/FontAliases.h"
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
   quillo::LoadFontAliases();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("quillo-paint"));
+  // The desktop matches the windows to quillo-paint.desktop and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("quillo-paint"));
+  QApplication::setWindowIcon(quillo::ProgramIcon());
   quillo::InstallQtFontFaces();
   quillo::RegisterMetafileReader();
 

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <functional>
 
+#include "platform/qt/Help.h"
 #include "printing/PageSetup.h"
 
 namespace quillo {
@@ -64,8 +65,9 @@ class TPageSetForm : public QDialog {
   // Set while the window itself writes the spin boxes.
   bool Updating = false;
 
-  // F1: the help topic of this window (18). Unset: no help.
-  std::function<void(int topic)> OnHelp;
+  // F1: shows the help topic of this window (18), in the program's help window unless the
+  // owner says otherwise.
+  std::function<void(int topic)> OnHelp = ShowHelp;
 
   void FormCreate();
   // Lays the picture out on the current printer's sheet.

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "platform/qt/ControlEvents.h"
+#include "platform/qt/Help.h"
 #include "text/FontManager.h"
 #include "widgets/Image.h"
 #include "widgets/ImageBox.h"
@@ -67,8 +68,8 @@ class TFontBox : public QWidget {
   // Every change of text, face, style or alignment, and the showing of the window. Empty
   // until the owner sets it, so restoring the state notifies nobody.
   TNotifyEvent OnTextChange;
-  // F1: the owner shows this help topic.
-  std::function<void(int topic)> OnHelp;
+  // F1: shows this help topic, in the program's help window unless the owner says otherwise.
+  std::function<void(int topic)> OnHelp = ShowHelp;
 
   // The alignment code of the button that is down.
   int Alignment() const;

@@ -73,7 +73,8 @@ TEST_F(PaintDocuments, ClosingAsksToSaveAndCancelKeepsTheWindowOpen) {
 
 TEST_F(PaintDocuments, TheFileItemsReachTheCanvas) {
   auto form = Start();
-  form->NewMenu->trigger();  // the size of the current picture
+  form->RunModal = [](QDialog&) { return int(QDialog::Accepted); };  // the size offered
+  form->NewMenu->trigger();
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Picture2 [300, 250] - Quillo Paint Aurelia"));
 
   Script().AnswerPicture(
