@@ -67,6 +67,8 @@ TPaintForm::TPaintForm(const QStringList& parameters, QWidget* parent)
   Client->resize(577, 430);
   resize(577, 430 + menuBar()->sizeHint().height());
   ConnectCanvas();
+  CreateStatusPanels();
+  ConnectCanvasPanel();
   FormCreate();
   CreateTrueSizeForm();
 }

@@ -24,9 +24,11 @@
 #include "platform/Geometry.h"
 #include "platform/MouseButton.h"
 #include "platform/Registry.h"  // kRegPath, the key of the main window and the canvas
+#include "platform/qt/ControlEvents.h"
 #include "platform/qt/Cursors.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QScrollArea;
 class QStatusBar;
@@ -197,6 +199,23 @@ class TPaintForm : public QMainWindow {
   void AureliaHelpClick();
   // Shows a dialog of the window modally and answers its result; tests answer in its place.
   std::function<int(QDialog&)> RunModal = [](QDialog& dialog) { return dialog.exec(); };
+  // The status bar (PaintStatus.cpp): four panels, the pointer's place in picture pixels, the
+  // size of a selection or text frame being drawn, the colour under the pointer, and one
+  // left empty.
+  std::vector<QLabel*> StatusPanels;
+  QString PanelText(int panel) const;
+  void ShowColorValue(TColor color);
+  // The pointer moved over the window outside the canvas and the palettes: no read-outs.
+  void FormMouseMove();
+  void ColorPaletteMouseMove(int x, int y);
+  void LatestColorPaletteColorsMove();
+  void CanvasImageSelecting();
+  void CanvasImageSelected();
+  // The canvas panel's margin (PaintCanvasPanel.cpp): dragging the canvas's edges resizes the
+  // picture; inside a selection's outline a press grabs the selection.
+  void CanvasPanelMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void CanvasPanelMouseMove(TShiftState shift, int x, int y);
+  void CanvasPanelMouseUp(TMouseButton button, TShiftState shift, int x, int y);
   // The editing keys, acting while the canvas panel or the scroll box has the focus.
   void FormKeyDown(int key, Qt::KeyboardModifiers shift);
 
@@ -259,6 +278,13 @@ class TPaintForm : public QMainWindow {
   void RepaintTrueSize();
   void PickScreenColor();
   void ConnectCanvas();
+  void CreateStatusPanels();
+  void ConnectCanvasPanel();
+  // The status bar's part of a move over the canvas (control pixels).
+  void ShowPointer(int x, int y);
+  // FocusCanvas, unless the canvas panel or a number field of the RGB palette has the focus.
+  void FocusCanvasUnlessTyping();
+  bool InMarkerRect(int x, int y) const;
   void AlignBars();
   void SetCanvasPanelWidth();
   void SetCanvasPanelHeight();

@@ -28,8 +28,9 @@ void TPaintForm::CanvasImageMouseDown(TMouseButton, int x, int y) {
   ScrollBox->verticalScrollBar()->setValue(top);
 }
 
-void TPaintForm::CanvasImageMouseMove(int, int) {
+void TPaintForm::CanvasImageMouseMove(int x, int y) {
   RepaintTrueSize();
+  ShowPointer(x, y);
 }
 
 }  // namespace quillo
