@@ -99,6 +99,7 @@ void TPaintForm::CanvasImageChange() {
   UpdateCaption();
   SetApplicationTitle(DocumentName() + QString::fromUtf8(kTitleSuffix));
   repaint();
+  if (QFileInfo(CanvasImage->Caption()).isFile()) PutRecentFile(CanvasImage->Caption());
 }
 
 void TPaintForm::CanvasImageResize() {

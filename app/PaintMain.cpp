@@ -68,6 +68,7 @@ TPaintForm::TPaintForm(const QStringList& parameters, QWidget* parent)
   resize(577, 430 + menuBar()->sizeHint().height());
   ConnectCanvas();
   CreateStatusPanels();
+  CreateRecentFiles();
   ConnectCanvasPanel();
   FormCreate();
   CreateTrueSizeForm();
@@ -195,12 +196,14 @@ void TPaintForm::FormCreate() {
     const int formWidth = StoredInt("FormWidth");
     const int formHeight = StoredInt("FormHeight");
     if (formWidth > 0 && formHeight > 0) resize(formWidth, formHeight);
+    ReadRecentFiles();
 
     SetApplicationTitle(DocumentName() + QString::fromUtf8(kTitleSuffix));
     FCommandHook = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
                            this, &TPaintForm::UpdateCommands);
     WatchClipboard();
     SetHandCursors();
+    setAcceptDrops(true);
 
     // A path with blanks may arrive as several parameters.
     if (!FParameters.isEmpty()) {
@@ -266,6 +269,7 @@ void TPaintForm::WriteSettings() {
   StoreSwitch("Grid", GridMenu);
   Store("FontSize", FFontSize);
   LatestColorPalette->SaveColors();
+  WriteRecentFiles();
 }
 
 // The window's place (its frame's top-left corner, as the desktop places it) and size (the

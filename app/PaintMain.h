@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QPointer>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "platform/qt/Cursors.h"
 
 class QAction;
+class QMimeData;
 class QLabel;
 class QMenu;
 class QScrollArea;
@@ -50,6 +52,10 @@ class TPointLine;
 class TPageSetForm;
 class TRGBPalette;
 class TTrueSizeForm;
+
+// The local file a drop names: the first URL when it is a local file (not a folder), else
+// an empty string.
+QString DroppedFile(const QMimeData& data);
 
 // What follows the document's name in the window caption and the application title.
 inline constexpr char kTitleSuffix[] = " - Quillo Paint Aurelia";
@@ -211,6 +217,20 @@ class TPaintForm : public QMainWindow {
   void LatestColorPaletteColorsMove();
   void CanvasImageSelecting();
   void CanvasImageSelected();
+  // The recent-files list (PaintRecentFiles.cpp): OpenFiles[0] (OpenFiles01) is the newest.
+  // An item's caption is the file's full path; it is shown, with the file's picture, while
+  // the file existed when the item was last set.
+  QMenu* OpenFilePopupMenu = nullptr;
+  std::array<QAction*, 10> OpenFiles{};
+  void SetRecentFile(QAction* item, const QString& fileName);
+  QString RecentFileName(const QAction* item) const;
+  // Puts a file at the top of the list: one already listed moves up, a new one pushes the
+  // others down into the first hidden place, or the last one off the list.
+  void PutRecentFile(const QString& fileName);
+  void OpenFilesClick(QAction* item);
+  // Opens a file dropped on the window (PaintDrop.cpp).
+  void OpenDroppedFile(const QString& fileName);
+
   // The canvas panel's margin (PaintCanvasPanel.cpp): dragging the canvas's edges resizes the
   // picture; inside a selection's outline a press grabs the selection.
   void CanvasPanelMouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -262,6 +282,9 @@ class TPaintForm : public QMainWindow {
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateControls();
@@ -279,6 +302,9 @@ class TPaintForm : public QMainWindow {
   void PickScreenColor();
   void ConnectCanvas();
   void CreateStatusPanels();
+  void CreateRecentFiles();
+  void ReadRecentFiles();
+  void WriteRecentFiles();
   void ConnectCanvasPanel();
   // The status bar's part of a move over the canvas (control pixels).
   void ShowPointer(int x, int y);
