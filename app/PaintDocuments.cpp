@@ -60,8 +60,18 @@ void TPaintForm::CreateDocumentItems() {
     connect(item, &QAction::triggered, this, [this, item] { SaveMenuClick(item); });
   }
 
+  // The editing keys are FormKeyDown's, not shortcuts: the captions name them.
+  SelectAllMenu = new QAction(QStringLiteral("Select &All       Ctrl+A"), this);
+  LoadFromDiskMenu = new QAction(QStringLiteral("&Load From Disk..."), this);
   EditMenu->addAction(UndoMenu);
-  connect(UndoMenu, &QAction::triggered, this, [this] { EditMenuClick(UndoMenu); });
+  EditMenu->addSeparator();
+  EditMenu->addActions({CutMenu, CopyMenu, PasteMenu, DeleteMenu, SelectAllMenu});
+  EditMenu->addSeparator();
+  EditMenu->addAction(LoadFromDiskMenu);
+  for (QAction* item :
+       {UndoMenu, CutMenu, CopyMenu, PasteMenu, DeleteMenu, SelectAllMenu, LoadFromDiskMenu}) {
+    connect(item, &QAction::triggered, this, [this, item] { EditMenuClick(item); });
+  }
 
   ClearMenu = ImageMenu->addAction(QStringLiteral("&Clear"));
   ClearMenu->setShortcut(Qt::CTRL | Qt::ALT | Qt::Key_N);
@@ -94,6 +104,12 @@ void TPaintForm::SaveMenuClick(QAction* sender) {
 void TPaintForm::EditMenuClick(QAction* sender) {
   Guarded(this, [this, sender] {
     if (sender == UndoMenu) CanvasImage->Undo();
+    if (sender == CutMenu) CanvasImage->CutSelection();
+    if (sender == CopyMenu) CanvasImage->CopySelection();
+    if (sender == PasteMenu) CanvasImage->PasteClipboard();
+    if (sender == DeleteMenu) CanvasImage->DeleteSelection();
+    if (sender == SelectAllMenu) CanvasImage->SelectAll();
+    if (sender == LoadFromDiskMenu) CanvasImage->LoadFromDisk();
   });
 }
 
@@ -123,14 +139,29 @@ void TPaintForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   }
   QWidget* focus = focusWidget();
   if (focus != CanvasPanel && focus != ScrollBox) return;
+  // They act whether or not their items are enabled.
   if (held == Qt::ControlModifier) {
     switch (key) {
+      case Qt::Key_A:
+        EditMenuClick(SelectAllMenu);
+        break;
+      case Qt::Key_C:
+        EditMenuClick(CopyMenu);
+        break;
+      case Qt::Key_V:
+        EditMenuClick(PasteMenu);
+        break;
+      case Qt::Key_X:
+        EditMenuClick(CutMenu);
+        break;
       case Qt::Key_Z:
         EditMenuClick(UndoMenu);
         break;
       default:
         break;
     }
+  } else if (held == Qt::NoModifier && key == Qt::Key_Delete) {
+    EditMenuClick(DeleteMenu);
   }
 }
 

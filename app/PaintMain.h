@@ -110,6 +110,8 @@ class TPaintForm : public QMainWindow {
   QAction* CopyMenu = nullptr;
   QAction* PasteMenu = nullptr;
   QAction* DeleteMenu = nullptr;
+  QAction* SelectAllMenu = nullptr;
+  QAction* LoadFromDiskMenu = nullptr;
   QMenu* ToolsMenu = nullptr;  // temporary, until the tool box exists
   QAction* PrintMenu = nullptr;
 

@@ -14,12 +14,14 @@
 //
 // The implementation is split by concern: CanvasImage.cpp (construction, properties, cursors,
 // markers), CanvasPaint.cpp (rendering), CanvasMouse.cpp (the gesture frame), PenTool.cpp,
-// CanvasUndo.cpp, CanvasDocument.cpp, Selection.cpp (the selection and the floating selection)
-// and CanvasEffects.cpp (the effects on the selection or the whole picture).
+// CanvasUndo.cpp, CanvasDocument.cpp, Selection.cpp (the selection and the floating selection),
+// CanvasEffects.cpp (the effects on the selection or the whole picture) and CanvasClipboard.cpp
+// (copy, cut, paste and pictures loaded into a floating selection).
 
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -278,6 +280,27 @@ class TCanvasImage : public QWidget {
   // is first saved as one, if the user agrees.
   void SetWallpaper(int tile, int style);
 
+  // The clipboard and pictures brought in as a floating selection (CanvasClipboard.cpp).
+  // Errors (a damaged picture, one beyond the picture limits, no memory) are shown, and
+  // nothing has changed then.
+
+  // Puts the selection's pixels on the clipboard; a free-form selection is the rectangle
+  // around it with the pixels outside its outline in the key colour. Nothing without one.
+  void CopySelection();
+  // Copies the selection, then deletes it.
+  void CutSelection();
+  // A selected area is filled with RColor (undoable); a floating selection vanishes, leaving
+  // the picture under it. The selection is dropped. Nothing without one.
+  void DeleteSelection();
+  // The clipboard's picture (drawn over RColor where it is transparent) floats at the view's
+  // top-left; see PlaceFloating. Nothing when the clipboard holds no picture.
+  void PasteClipboard();
+  // The whole picture becomes the selected area, with the rectangle tool. No undo step.
+  void SelectAll();
+  // A picture chosen in the picture open dialog floats at the view's top-left; the document
+  // keeps its name.
+  void LoadFromDisk();
+
   // Gives the picture a new size: the old picture scaled into it (nearest neighbour) with
   // `stretch`, otherwise kept at the top-left with new area in RColor. Sizes below 1 count as
   // 1; the same size does nothing. A size beyond the bitmap limits throws Exception and changes
@@ -333,9 +356,6 @@ class TCanvasImage : public QWidget {
   // The selected area starts floating: one undo snapshot, and the picture under it, its
   // origin filled with RColor, becomes Backup. The caller redraws the floating image.
   void LiftFloating();
-  // A picture in FloatImage (pasted or loaded) starts floating at picture point `topLeft`
-  // over the picture as it is.
-  void StartFloating(Point topLeft);
   // Fills the place the selection came from with RColor in `target`: its rectangle (or the
   // frame before a handle release), or the inside of its outline.
   void ClearSelectionSource(Bitmap& target);
@@ -435,6 +455,14 @@ class TCanvasImage : public QWidget {
   bool OpenDocument(bool showDialog, const QString& fileName, std::uint8_t zoom);
   // The picture folder remembered in the settings when it still exists, else the current one.
   QString PictureFolder() const;
+  // A picture file as it was read, and its full path.
+  struct LoadedPicture {
+    QString file;
+    Bitmap picture;
+  };
+  // Reads a picture file chosen in the picture open dialog (which remembers its folder) or
+  // named by fileName. Nothing, with the reason shown, when no picture was read.
+  std::optional<LoadedPicture> LoadPicture(bool showDialog, const QString& fileName);
   // Brings a picture file into FloatImage (drawn over RColor) and names the document after
   // it: chosen in the picture open dialog or named by fileName. False, with the reason shown,
   // when nothing was loaded; then nothing changed.
@@ -442,6 +470,13 @@ class TCanvasImage : public QWidget {
   // FloatImage's picture becomes `picture` drawn over RColor. Throws when there is no memory
   // for it; then FloatImage is unchanged.
   void FillFloatImage(Bitmap picture);
+  // A pasted or loaded picture, drawn over RColor, starts floating at the view's top-left
+  // with the rectangle tool, after one undo snapshot. A picture larger than the document
+  // asks first whether to enlarge the document to hold it (new area in RColor): Yes
+  // enlarges, No keeps the size, Cancel changes nothing and answers false. Throws Exception
+  // when the enlarged picture would exceed the picture limits, std::bad_alloc without the
+  // memory; both before anything changed.
+  bool PlaceFloating(Bitmap picture);
 
   QString caption_;
   QString aplTitle_;

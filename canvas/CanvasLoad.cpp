@@ -30,36 +30,43 @@ void TCanvasImage::FillFloatImage(Bitmap picture) {
   FloatImage.Picture = DrawOverColor(std::move(picture), rColor_);
 }
 
-bool TCanvasImage::LoadIntoFloat(bool showDialog, const QString& fileName) {
-  QString file;
-  Bitmap picture;
+std::optional<TCanvasImage::LoadedPicture> TCanvasImage::LoadPicture(bool showDialog,
+                                                                     const QString& fileName) {
+  LoadedPicture loaded;
   if (showDialog) {
     std::optional<PictureDialogAnswer> chosen;
     try {
       chosen = CurrentDialogs().OpenPicture(this, {PictureFolder(), RegPath});
     } catch (const std::exception& error) {
       ShowError(this, QString::fromUtf8(error.what()));
-      return false;
+      return std::nullopt;
     }
-    if (!chosen) return false;
+    if (!chosen) return std::nullopt;
     Paint();  // the dialog's area is drawn again at once
-    file = chosen->fileName;
-    picture = std::move(chosen->picture);
+    loaded.file = chosen->fileName;
+    loaded.picture = std::move(chosen->picture);
   } else {
-    file = QFileInfo(fileName).absoluteFilePath();
+    loaded.file = QFileInfo(fileName).absoluteFilePath();
     QString error;
     {
       HourglassCursor hourglass;
-      error = LoadPictureForUser(file, picture);
+      error = LoadPictureForUser(loaded.file, loaded.picture);
     }
     if (!error.isEmpty()) {
       ShowError(this, error);
-      return false;
+      return std::nullopt;
     }
   }
+  return loaded;
+}
+
+bool TCanvasImage::LoadIntoFloat(bool showDialog, const QString& fileName) {
+  std::optional<LoadedPicture> loaded = LoadPicture(showDialog, fileName);
+  if (!loaded) return false;
+  const QString& file = loaded->file;
   try {
     HourglassCursor hourglass;
-    FillFloatImage(std::move(picture));
+    FillFloatImage(std::move(loaded->picture));
   } catch (const std::bad_alloc&) {
     ShowError(this, MemoryErrorText(file));
     return false;

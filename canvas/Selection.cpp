@@ -315,16 +315,6 @@ void TCanvasImage::LiftFloating() {
   SetSelectState(1);
 }
 
-void TCanvasImage::StartFloating(Point topLeft) {
-  Bitmap under = Picture;
-  KeepFloatAsBase();
-  Backup = std::move(under);
-  SelRect.left = topLeft.x;
-  SelRect.top = topLeft.y;
-  SetSelectState(1);
-  RedrawFloating();
-}
-
 void TCanvasImage::ClearSelectionSource(Bitmap& target) {
   Surface surface(target);
   surface.brush = {rColor_, quillo::BrushStyle::bsSolid};

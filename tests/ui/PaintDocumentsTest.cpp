@@ -5,13 +5,16 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
 #include "app/PaintMain.h"
 #include "app/Panel.h"
 #include "canvas/CanvasImage.h"
+#include "canvas/ClipboardPictures.h"
 #include "pictures/BmpWrite.h"
 #include "platform/qt/Dialogs.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -116,6 +119,60 @@ TEST_F(PaintDocuments, EditingKeysActWhileTheCanvasHasTheFocus) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, c.shift);
     EXPECT_EQ(canvas.UndoCount, c.undoes ? before - 1 : before) << c.name;
   }
+  Script().AnswerMessage(idNo);
+  form->close();
+}
+
+TEST_F(PaintDocuments, TheEditRowsAndKeysReachTheCanvas) {
+  auto form = Start();
+  QStringList rows;
+  for (const QAction* item : form->EditMenu->actions()) {
+    rows.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+  }
+  EXPECT_EQ(rows, (QStringList{"&Undo             Ctrl+Z", "-", "Cu&t               Ctrl+X",
+                               "&Copy             Ctrl+C", "&Paste            Ctrl+V",
+                               "&Delete               Del", "Select &All       Ctrl+A", "-",
+                               "&Load From Disk..."}));
+
+  TCanvasImage& canvas = *form->CanvasImage;
+  canvas.Picture = Bitmap::Filled(300, 250, clBlack);
+  const auto press = [&form](Qt::Key key, Qt::KeyboardModifiers shift) {
+    form->CanvasPanel->setFocus();
+    Settle();
+    QTest::keyClick(QApplication::focusWidget(), key, shift);
+    Settle();
+  };
+  press(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(canvas.SelectState, 2);
+  EXPECT_TRUE(form->CopyMenu->isEnabled());
+  press(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(ClipboardPicture(), Bitmap::Filled(300, 250, clBlack));
+  EXPECT_TRUE(form->PasteMenu->isEnabled());
+  press(Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(canvas.SelectState, 2) << "Shift+Delete does nothing";
+  press(Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_EQ(canvas.Picture, Bitmap::Filled(300, 250, clWhite));
+  EXPECT_FALSE(form->DeleteMenu->isEnabled());
+
+  // A paste lands at the top-left of what the scrolled view shows: (120, 80) at zoom 4.
+  form->ZoomTo(4);
+  form->ScrollBox->horizontalScrollBar()->setValue(3 + 120 * 4);
+  form->ScrollBox->verticalScrollBar()->setValue(3 + 80 * 4);
+  Settle();
+  CopyPictureToClipboard(Bitmap::Filled(20, 10, clBlack));
+  press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(canvas.SelectionRect(), (Rect{120, 80, 140, 90}));
+  EXPECT_EQ(canvas.Picture.Pixel(120, 80), clBlack);
+  press(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(canvas.SelectState, 0);
+  EXPECT_EQ(canvas.Picture, Bitmap::Filled(300, 250, clWhite));
+  EXPECT_EQ(ClipboardPicture(), Bitmap::Filled(20, 10, clBlack));
+
+  form->SelectAllMenu->trigger();
+  EXPECT_EQ(canvas.SelectionRect(), (Rect{0, 0, 300, 250}));
+  Script().AnswerPicture(std::nullopt);
+  form->LoadFromDiskMenu->trigger();
+  EXPECT_EQ(Script().PictureRequests().size(), 1u);
   Script().AnswerMessage(idNo);
   form->close();
 }

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <random>
 
+#include "canvas/CanvasImage.h"
 #include "canvas/ClipboardPictures.h"
 #include "pictures/BmpRead.h"
 #include "pictures/BmpWrite.h"
@@ -113,6 +114,44 @@ TEST_F(ClipboardX11, OtherProgramsPicturesPasteExactly) {
     const std::optional<Bitmap> pasted = ClipboardPicture();
     ASSERT_TRUE(pasted) << type;
     EXPECT_EQ(test::PictureDifference(*pasted, picture), "") << type;
+  }
+}
+
+// The canvas's Copy and Paste, with xclip on the other side.
+TEST_F(ClipboardX11, ACopiedSelectionReachesXclipAndXclipsPicturesPasteOntoTheCanvas) {
+  const Bitmap noise = Noise(300, 250);
+  TCanvasImage canvas;
+  canvas.Picture = noise;
+  canvas.SetPainter(TPainterType::ptSelect);
+  canvas.MouseMove(0, 30, 20);
+  canvas.MouseDown(TMouseButton::mbLeft, 0, 30, 20);
+  canvas.MouseMove(0, 131, 97);
+  canvas.MouseUp(TMouseButton::mbLeft, 0, 131, 97);
+  canvas.CopySelection();
+  Bitmap selected(101, 77);
+  Surface(selected).Draw(-30, -20, noise);
+  const std::pair<const char*, Bitmap (*)(std::span<const std::uint8_t>)> kReaders[] = {
+      {"image/png", [](std::span<const std::uint8_t> b) { return ReadPng(b); }},
+      {"image/bmp", [](std::span<const std::uint8_t> b) { return ReadBmp(b); }},
+  };
+  for (const auto& [type, read] : kReaders) {
+    const test::ProgramRun run =
+        Xclip({QStringLiteral("-t"), QString::fromLatin1(type), QStringLiteral("-o")});
+    ASSERT_TRUE(run.finished) << type << run.errors.toStdString();
+    EXPECT_EQ(test::PictureDifference(read(Span(run.output)), selected), "") << type;
+  }
+
+  const Bitmap offered = Noise(97, 61);
+  const auto png = test::EncodePng(offered);
+  test::WriteFileBytes(dir_ / "p.png", std::string(png.begin(), png.end()));
+  WriteBmpFile(dir_ / "p.bmp", offered);
+  for (const auto& [file, type] : {std::pair{"p.png", "image/png"}, {"p.bmp", "image/bmp"}}) {
+    XclipOwner owner(dir_ / file, type);
+    ASSERT_TRUE(WaitForOffer(type)) << type;
+    canvas.PasteClipboard();
+    EXPECT_EQ(test::PictureDifference(canvas.FloatPicture(), offered), "") << type;
+    EXPECT_EQ(canvas.SelectionRect(), (Rect{0, 0, 97, 61})) << type;
+    EXPECT_EQ(canvas.Picture.Pixel(96, 60), offered.Pixel(96, 60)) << type;
   }
 }
 
