@@ -11,6 +11,7 @@
 #include "canvas/CanvasImage.h"
 #include "canvas/ClipboardPictures.h"
 #include "platform/qt/Clipboard.h"
+#include "widgets/CheckButton.h"
 #include "widgets/Spiner.h"
 
 namespace quillo {
@@ -75,7 +76,6 @@ void TPaintForm::CreateMenu() {
   auto* zoomIn = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
   connect(zoomIn, &QShortcut::activated, this, [this] { ZoomKey(4); });
 
-  CreateTemporaryMenu();
 }
 
 void TPaintForm::GridMenuClick() {
@@ -122,6 +122,12 @@ void TPaintForm::SetHandCursors() {
   }
   SetPaletteCursors();
   for (const auto& [button, tool] : FToolButtons) SetControlCursor(*button, kHandCursor);
+  SetControlCursor(*SopBtn, kHandCursor);
+  for (TCheckButton* button :
+       {MarkerChkBtn, FrameChkBtn, NormalChkBtn, SkeletonChkBtn, BackColorChkBtn, Erase1ChkBtn,
+        Erase2ChkBtn, Erase3ChkBtn, Zoom2ChkBtn, Zoom6ChkBtn, Zoom8ChkBtn}) {
+    button->SetCursor(kHandCursor);
+  }
   PenSizeSpiner->SetUpDownCursor(kHandCursor);
 }
 

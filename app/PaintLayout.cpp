@@ -14,6 +14,7 @@
 #include "app/TrueSize.h"
 #include "canvas/CanvasImage.h"
 #include "platform/qt/ApplicationTitle.h"
+#include "widgets/CheckButton.h"
 
 namespace quillo {
 namespace {
@@ -158,6 +159,7 @@ void TPaintForm::CanvasImageZoomSizeChange() {
       }
     }
   }
+  for (TCheckButton* button : {Zoom2ChkBtn, Zoom6ChkBtn, Zoom8ChkBtn}) button->SetChecked(false);
 }
 
 }  // namespace quillo

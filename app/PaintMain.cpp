@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -99,6 +100,7 @@ void TPaintForm::CreateControls() {
 
   ToolPanel = Place(new TPanel(Client), 4, 28, 42, 349);
   CreateToolBox();
+  CreateOptions();
   CreatePaletteCorner();
 
   // The work-space colour shows around a canvas smaller than the view.
@@ -187,10 +189,13 @@ void TPaintForm::FormCreate() {
     GridMenu->setChecked(Stored("Grid") == "1");
     CanvasImage->SetGrid(GridMenu->isChecked());
 
+    // 0 (or nothing stored) is the window font's size; any other value is kept within the
+    // size box's range, so a bad stored size is never written back.
     FFontSize = StoredInt("FontSize");
     if (FFontSize == 0) {
       FFontSize = RoundHalfAway(font().pixelSize() * 72.0L / logicalDpiY());
     }
+    FFontSize = std::clamp(FFontSize, 1, 999);
     FPenSize = 1;
 
     const int formWidth = StoredInt("FormWidth");

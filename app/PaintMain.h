@@ -44,6 +44,7 @@ class TColorPalette;
 class TImage;
 class TImageButton;
 class TLatestColorPalette;
+class TCheckButton;
 class TFontBox;
 class TSpiner;
 enum class TPainterType : std::uint8_t;
@@ -112,7 +113,6 @@ class TPaintForm : public QMainWindow {
   QAction* DeleteMenu = nullptr;
   QAction* SelectAllMenu = nullptr;
   QAction* LoadFromDiskMenu = nullptr;
-  QMenu* ToolsMenu = nullptr;  // temporary, until the tool box exists
   QAction* PrintMenu = nullptr;
 
   // The tool box's palette corner (PaintToolBox.cpp): the marks of the two drawing colours,
@@ -125,9 +125,33 @@ class TPaintForm : public QMainWindow {
   TImageButton* aBtn = nullptr;
   TImageButton* bBtn = nullptr;
   TImageButton* cBtn = nullptr;
-  // The tool box (PaintToolBox.cpp).
+  // The tool box (PaintToolBox.cpp): fourteen tool buttons, at most one down.
+  QToolButton* FreeSelBtn = nullptr;
+  QToolButton* SelectBtn = nullptr;
+  QToolButton* SopBtn = nullptr;  // the screen colour picker, down while it runs
+  QToolButton* ZoomBtn = nullptr;
+  QToolButton* EraseBtn = nullptr;
+  QToolButton* PaintBtn = nullptr;
   QToolButton* PenBtn = nullptr;
+  QToolButton* SprayBtn = nullptr;
   QToolButton* MojiBtn = nullptr;
+  QToolButton* LineBtn = nullptr;
+  QToolButton* SquareBtn = nullptr;
+  QToolButton* PolygonBtn = nullptr;
+  QToolButton* CircleBtn = nullptr;
+  QToolButton* RoundBtn = nullptr;
+  // The options, only those of the current tool shown (PaintOptions.cpp).
+  TCheckButton* MarkerChkBtn = nullptr;     // the drawing tools: see-through pen
+  TCheckButton* FrameChkBtn = nullptr;      // the figures: outline only
+  TCheckButton* NormalChkBtn = nullptr;     // the selections: opaque,
+  TCheckButton* SkeletonChkBtn = nullptr;   // see-through all over,
+  TCheckButton* BackColorChkBtn = nullptr;  // or the right colour see-through
+  TCheckButton* Erase1ChkBtn = nullptr;     // the eraser: 4, 8 or 16 pixels
+  TCheckButton* Erase2ChkBtn = nullptr;
+  TCheckButton* Erase3ChkBtn = nullptr;
+  TCheckButton* Zoom2ChkBtn = nullptr;  // the zoom tool: 2, 6 or 8 times
+  TCheckButton* Zoom6ChkBtn = nullptr;
+  TCheckButton* Zoom8ChkBtn = nullptr;
   TSpiner* PenSizeSpiner = nullptr;  // the drawing tools' width, or the text tool's size
   std::unique_ptr<TFontBox> FontBox;  // the text window, while the text tool is current
 
@@ -189,6 +213,15 @@ class TPaintForm : public QMainWindow {
   // is down sets the same tool again (the painter change presses it again).
   void ToolBtnClick(QToolButton* sender);
   void PenSizeSpinerChange();
+  // The options (PaintOptions.cpp). Marker: the pen ANDs its colour into the picture.
+  // Frame: figures are outlines only.
+  void MarkerChkBtnChange();
+  void FrameChkBtnChange();
+  // The three transparency buttons, the three eraser sizes and the three zoom levels act as
+  // radio groups: the clicked button ends checked, also when it was checked before.
+  void SukeSukeChkBtnClick(TCheckButton* sender);
+  void EraseChkBtnClick(TCheckButton* sender);
+  void ZoomChkBtnClick(TCheckButton* sender);
   // Builds the text tool's font from the text window and hands the lines to the canvas.
   void UpdateText();
 
@@ -268,12 +301,6 @@ class TPaintForm : public QMainWindow {
   void PrintMenuClick();
   void AppDeactivate();
 
-  // Temporary, until the tool box and the full menu exist: Tools with the tools, pen widths,
-  // marker, outline only and eraser sizes (TemporaryMenu.cpp).
-  void CreateTemporaryMenu();
-  // Checks the Tools item of the canvas's tool.
-  void SyncToolsMenu();
-
   // Sets the zoom and keeps the same picture point at the top-left of the view.
   void ZoomTo(int zoom);
   // The window caption: document name, picture size and the program's name.
@@ -295,6 +322,9 @@ class TPaintForm : public QMainWindow {
   void ApplyPick(TMouseButton button, TColor color);
   void CreateMenu();
   void CreateToolBox();
+  void CreateOptions();
+  // Shows the options that fit `tool` and hides the others.
+  void ShowOptionsOf(TPainterType tool);
   void CreateDocumentItems();
   void CreatePrintItem();
   void CreatePreviewItems();

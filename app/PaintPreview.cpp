@@ -5,6 +5,7 @@
 
 #include <QMenu>
 #include <QScreen>
+#include <QToolButton>
 #include <exception>
 #include <utility>
 
@@ -67,6 +68,9 @@ void TPaintForm::FullScreenMenuClick() {
 }
 
 void TPaintForm::SopBtnClick() {
+  // The picker's button is the one down while it runs.
+  for (const auto& [button, tool] : FToolButtons) button->setChecked(false);
+  SopBtn->setChecked(true);
   try {
     PickScreenColor();
   } catch (const std::exception& error) {

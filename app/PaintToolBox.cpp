@@ -39,9 +39,22 @@ struct ToolButtonPlace {
   TPainterType tool;
 };
 
+// SopBtn runs the screen colour picker; the others set their tool.
 constexpr ToolButtonPlace kToolButtons[] = {
+    {&TPaintForm::FreeSelBtn, "FreeSelBtn", 0, 0, "自由選択", TPainterType::ptFreeSel},
+    {&TPaintForm::SelectBtn, "SelectBtn", 20, 0, "選択", TPainterType::ptSelect},
+    {&TPaintForm::SopBtn, "SopBtn", 0, 20, "ｽﾎﾟｲﾄﾞ", TPainterType::ptSop},
+    {&TPaintForm::ZoomBtn, "ZoomBtn", 20, 20, "ｽﾞｰﾑ", TPainterType::ptZoom},
+    {&TPaintForm::EraseBtn, "EraseBtn", 0, 40, "消しｺﾞﾑ", TPainterType::ptErase},
+    {&TPaintForm::PaintBtn, "PaintBtn", 20, 40, "塗りつぶし", TPainterType::ptPaint},
     {&TPaintForm::PenBtn, "PenBtn", 0, 60, "ﾍﾟﾝ", TPainterType::ptPen},
+    {&TPaintForm::SprayBtn, "SprayBtn", 20, 60, "ｽﾌﾟﾚｰ", TPainterType::ptSpray},
     {&TPaintForm::MojiBtn, "MojiBtn", 0, 80, "文字", TPainterType::ptChar},
+    {&TPaintForm::LineBtn, "LineBtn", 20, 80, "直線", TPainterType::ptLine},
+    {&TPaintForm::SquareBtn, "SquareBtn", 0, 100, "四角", TPainterType::ptSquare},
+    {&TPaintForm::PolygonBtn, "PolygonBtn", 20, 100, "多角形", TPainterType::ptPolygon},
+    {&TPaintForm::CircleBtn, "CircleBtn", 0, 120, "丸", TPainterType::ptCircle},
+    {&TPaintForm::RoundBtn, "RoundBtn", 20, 120, "角の丸い四角", TPainterType::ptRoundRect},
 };
 
 bool IsDrawingTool(TPainterType tool) { return tool >= TPainterType::ptPen; }
@@ -182,8 +195,12 @@ void TPaintForm::CreateToolBox() {
     button->setToolTip(QString::fromUtf8(place.hint));
     button->setIcon(QIcon(QStringLiteral(":/tools/%1.png").arg(QString::fromUtf8(place.name))));
     button->setIconSize(QSize(16, 16));
-    connect(button, &QToolButton::clicked, this, [this, button] { ToolBtnClick(button); });
     this->*place.button = button;
+    if (place.tool == TPainterType::ptSop) {
+      connect(button, &QToolButton::clicked, this, &TPaintForm::SopBtnClick);
+      continue;
+    }
+    connect(button, &QToolButton::clicked, this, [this, button] { ToolBtnClick(button); });
     FToolButtons.emplace_back(button, place.tool);
   }
 
@@ -216,8 +233,7 @@ void TPaintForm::CanvasImagePainterChange() {
   const TPainterType tool = CanvasImage->Painter();
   const bool text = tool == TPainterType::ptChar;
 
-  const bool sized = text || IsDrawingTool(tool);
-  PenSizeSpiner->setVisible(sized);
+  ShowOptionsOf(tool);
 
   if (!text) {
     FontBox.reset();  // it stores what it holds
@@ -229,7 +245,7 @@ void TPaintForm::CanvasImagePainterChange() {
     FontBox->show();
   }
 
-  if (sized) {
+  if (!PenSizeSpiner->isHidden()) {
     // The value last, after the new maximum; a change reaches PenSizeSpinerChange.
     PenSizeSpiner->SetHint(QString::fromUtf8(text ? kFontSizeHint : kPenSizeHint));
     PenSizeSpiner->SetIncrement(text ? 1 : 5);
@@ -244,7 +260,7 @@ void TPaintForm::CanvasImagePainterChange() {
   }
 
   for (const auto& [button, buttonTool] : FToolButtons) button->setChecked(buttonTool == tool);
-  SyncToolsMenu();
+  SopBtn->setChecked(false);
 }
 
 void TPaintForm::PenSizeSpinerChange() {

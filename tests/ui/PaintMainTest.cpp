@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -23,6 +24,9 @@
 #include "platform/qt/ApplicationTitle.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/WidgetFixture.h"
+#include "widgets/CheckButton.h"
+#include "widgets/Spiner.h"
 
 namespace quillo {
 namespace {
@@ -457,31 +461,18 @@ TEST_F(PaintMainTest, ALeftDragOnTheCanvasDrawsInTheLeftColour) {
   EXPECT_TRUE(form->UndoMenu->isEnabled());
 }
 
-// Temporary, until the tool box exists.
-TEST_F(PaintMainTest, TheToolsMenuSetsToolAndOptionsAndCtrlZUndoes) {
+// The tool box sets the canvas's tool and options; Ctrl+Z undoes what was drawn with them.
+TEST_F(PaintMainTest, TheToolBoxSetsToolAndOptionsAndCtrlZUndoes) {
   auto form = Start();
   TCanvasImage& canvas = *form->CanvasImage;
-  const auto item = [&](const QString& caption) -> QAction* {
-    for (QAction* a : form->ToolsMenu->actions()) {
-      if (a->text() == caption) return a;
-    }
-    ADD_FAILURE() << caption.toStdString();
-    return nullptr;
-  };
-  item(QStringLiteral("&Rectangle"))->trigger();
-  item(QStringLiteral("Width 1&0"))->trigger();
-  item(QStringLiteral("&Outline Only"))->trigger();
-  item(QStringLiteral("&Marker"))->trigger();
-  item(QStringLiteral("Eraser 1&6"))->trigger();
+  QTest::mouseClick(form->SquareBtn, Qt::LeftButton);
+  form->PenSizeSpiner->SetValue(10);
+  test::Click(form->FrameChkBtn, {5, 5});
+  test::Click(form->MarkerChkBtn, {5, 5});
   EXPECT_EQ(canvas.Painter(), TPainterType::ptSquare);
   EXPECT_EQ(canvas.PenWidth(), 10);
   EXPECT_EQ(canvas.FrameStyle(), BrushStyle::bsClear);
   EXPECT_EQ(canvas.PenMode(), PenMode::pmMask);
-  EXPECT_EQ(canvas.EraseSize(), 16);
-
-  canvas.SetPainter(TPainterType::ptLine);  // the menu follows the canvas
-  EXPECT_TRUE(item(QStringLiteral("&Line"))->isChecked());
-  EXPECT_FALSE(item(QStringLiteral("&Rectangle"))->isChecked());
 
   canvas.MouseDown(TMouseButton::mbLeft, 0, 10, 10);
   canvas.MouseUp(TMouseButton::mbLeft, 0, 50, 10);
