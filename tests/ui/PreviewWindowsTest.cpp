@@ -25,15 +25,12 @@
 #include "tests/support/FakeScreenCapture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/MainWindowFixture.h"
 #include "tests/ui/WidgetFixture.h"
 #include "widgets/Image.h"
 
 namespace quillo {
 namespace {
-
-void Settle() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
 
 void Store(const char* name, const std::string& value) {
   WriteRegString(kRegPath, name, value);
@@ -206,13 +203,7 @@ TEST_F(TrueSizeFormTest, ShowsThePicturesPixelsInsideItsBorder) {
 
 class PreviewMainTest : public testing::Test {
  protected:
-  std::unique_ptr<TPaintForm> Start() {
-    auto form = std::make_unique<TPaintForm>();
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    Settle();
-    return form;
-  }
+  static std::unique_ptr<TPaintForm> Start() { return test::StartMainWindow(); }
   test::ScopedSettings settings_;
 };
 
@@ -417,13 +408,7 @@ TEST_F(FullScreenPreviewTest, AKeyClosesOnlyWithCloseOnKey) {
 
 class ScreenPickerTest : public AfterClicksTest {
  protected:
-  std::unique_ptr<TPaintForm> Start() {
-    auto form = std::make_unique<TPaintForm>();
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    Settle();
-    return form;
-  }
+  static std::unique_ptr<TPaintForm> Start() { return test::StartMainWindow(); }
   test::ScopedSettings settings_;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/qt/Dialogs.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/MainWindowFixture.h"
 #include "tests/ui/WidgetFixture.h"
 #include "text/FontDlg.h"
 #include "widgets/CheckButton.h"
@@ -27,13 +28,7 @@ namespace {
 
 class ToolBoxOptionsTest : public testing::Test {
  protected:
-  std::unique_ptr<TPaintForm> Start() {
-    auto form = std::make_unique<TPaintForm>(QStringList{});
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    QCoreApplication::processEvents();
-    return form;
-  }
+  static std::unique_ptr<TPaintForm> Start() { return test::StartMainWindow(); }
   test::ScopedSettings settings_;
 };
 
