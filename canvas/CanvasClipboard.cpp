@@ -73,8 +73,9 @@ void TCanvasImage::PasteClipboard() {
     std::optional<Bitmap> pasted = ClipboardPicture();
     if (pasted) PlaceFloating(std::move(*pasted));
   } catch (const std::exception& error) {
-    ShowError(this, QStringLiteral("The picture on the clipboard cannot be pasted:\n%1")
-                        .arg(Reason(error)));
+    ShowError(
+        this,
+        QStringLiteral("The picture on the clipboard cannot be pasted:\n%1").arg(Reason(error)));
   }
 }
 
@@ -96,7 +97,8 @@ bool TCanvasImage::PlaceFloating(Bitmap picture) {
   int answer = idNo;
   if (width > Picture.Width() || height > Picture.Height()) {
     answer = ShowMessage(
-        this, QStringLiteral("ファイルのサイズがキャンバスより大きいです。キャンバスを大きくしますか？"),
+        this,
+        QStringLiteral("ファイルのサイズがキャンバスより大きいです。キャンバスを大きくしますか？"),
         aplTitle_, MessageKind::Confirmation, MessageButtons::YesNoCancel);
     if (answer != idYes && answer != idNo) return false;
   }

@@ -117,6 +117,18 @@ bool WritePng(png_structp png, png_infop info, const Bitmap* picture, bool inter
 }
 }  // namespace
 
+std::vector<std::uint8_t> PngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> bytes{0x89, 'P', 'N', 'G',  '\r', '\n', 0x1a, '\n',
+                                  0,    0,   0,   0x0d, 'I',  'H',  'D',  'R'};
+  for (const std::uint32_t v : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+      bytes.push_back(static_cast<std::uint8_t>(v >> shift));
+  }
+  // 8-bit RGB, then a CRC nobody checks first.
+  bytes.insert(bytes.end(), {8, 2, 0, 0, 0, 0, 0, 0, 0});
+  return bytes;
+}
+
 std::vector<std::uint8_t> EncodePng(const Bitmap& picture, bool interlaced) {
   if (picture.Format() != PixelFormat::pf32bit && picture.Format() != PixelFormat::pf24bit) {
     throw std::invalid_argument("EncodePng takes pf24bit or pf32bit pictures");

@@ -54,6 +54,9 @@ std::string PictureDifference(const Bitmap& got, const Bitmap& want, int toleran
 // A PNG file of the picture (pf24bit or pf32bit, alpha kept), written with libpng.
 std::vector<std::uint8_t> EncodePng(const Bitmap& picture, bool interlaced = false);
 
+// The start of a PNG file whose header claims `width` x `height` of 8-bit RGB; nothing follows.
+std::vector<std::uint8_t> PngHeaderClaiming(std::uint32_t width, std::uint32_t height);
+
 // A picture as rows of characters, one per pixel, for small expected grids: each colour of
 // `colors` is named by the character of `legend` at the same place, others by '?', and fully
 // transparent pixels by '_'.

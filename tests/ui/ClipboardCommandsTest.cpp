@@ -26,8 +26,8 @@ namespace {
 
 using enum TPainterType;
 using test::Script;
-using test::Stroke;
 using test::StripedPicture;
+using test::Stroke;
 
 constexpr char kKey[] = "\\Software\\Quillo\\Test";
 constexpr TColor kRed = RGB(255, 0, 0);
@@ -62,20 +62,9 @@ void Offer(const char* mimeType, const QByteArray& bytes) {
   QCoreApplication::processEvents();
 }
 
-void OfferPng(const Bitmap& picture) {
-  const std::vector<std::uint8_t> png = test::EncodePng(picture);
-  Offer("image/png",
-        QByteArray(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size())));
-}
-
-// A PNG file whose header claims `width` x `height`; only the header is there.
-QByteArray PngClaiming(std::uint32_t width, std::uint32_t height) {
-  QByteArray bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-  for (std::uint32_t v : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) bytes.append(static_cast<char>(v >> shift));
-  }
-  bytes.append("\x08\x02\0\0\0\0\0\0\0", 9);
-  return bytes;
+QByteArray AsQBytes(const std::vector<std::uint8_t>& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<qsizetype>(bytes.size()));
 }
 
 class ClipboardCommands : public testing::Test {
@@ -108,26 +97,44 @@ TEST_F(ClipboardCommands, CutAndDeleteLeaveTheBackgroundColourWhereTheSelectionW
     bool copies;  // the old pixels of `area` are on the clipboard
     int undoSteps;
   } kCases[] = {
-      {"cut of a selected area", [&](TCanvasImage& c) { Drag(c, {{10, 20}, {50, 40}}); },
+      {"cut of a selected area",
+       [&](TCanvasImage& c) {
+         Drag(c, {{10, 20}, {50, 40}});
+       },
        [](TCanvasImage& c) { c.CutSelection(); },
-       [](const Bitmap& o) { return WithArea(o, {10, 20, 50, 40}, kRed); }, true, 1},
-      {"delete of a selected area", [&](TCanvasImage& c) { Drag(c, {{10, 20}, {50, 40}}); },
+       [](const Bitmap& o) {
+         return WithArea(o, {10, 20, 50, 40}, kRed);
+       },
+       true, 1},
+      {"delete of a selected area",
+       [&](TCanvasImage& c) {
+         Drag(c, {{10, 20}, {50, 40}});
+       },
        [](TCanvasImage& c) { c.DeleteSelection(); },
-       [](const Bitmap& o) { return WithArea(o, {10, 20, 50, 40}, kRed); }, false, 1},
+       [](const Bitmap& o) {
+         return WithArea(o, {10, 20, 50, 40}, kRed);
+       },
+       false, 1},
       {"delete of a moved floating selection",
        [&](TCanvasImage& c) {
          Drag(c, {{10, 20}, {50, 40}});
          Drag(c, {{20, 30}, {120, 130}});
        },
        [](TCanvasImage& c) { c.DeleteSelection(); },
-       [](const Bitmap& o) { return WithArea(o, {10, 20, 50, 40}, kRed); }, false, 1},
+       [](const Bitmap& o) {
+         return WithArea(o, {10, 20, 50, 40}, kRed);
+       },
+       false, 1},
       {"cut of a moved floating selection",
        [&](TCanvasImage& c) {
          Drag(c, {{10, 20}, {50, 40}});
          Drag(c, {{20, 30}, {120, 130}});
        },
        [](TCanvasImage& c) { c.CutSelection(); },
-       [](const Bitmap& o) { return WithArea(o, {10, 20, 50, 40}, kRed); }, true, 1},
+       [](const Bitmap& o) {
+         return WithArea(o, {10, 20, 50, 40}, kRed);
+       },
+       true, 1},
       {"select all, then delete", [](TCanvasImage& c) { c.SelectAll(); },
        [](TCanvasImage& c) { c.DeleteSelection(); },
        [](const Bitmap& o) { return Bitmap::Filled(o.Width(), o.Height(), kRed); }, false, 1},
@@ -281,8 +288,8 @@ TEST_F(ClipboardCommands, ASecondPasteDropsTheFirstWhereItWas) {
   const Bitmap first = canvas.Picture;
   CopyPictureToClipboard(Bitmap::Filled(10, 10, clBlack));
   canvas.PasteClipboard();
-  EXPECT_EQ(canvas.Picture, WithArea(WithArea(blank, {0, 0, 40, 30}, kBlue), {0, 0, 10, 10},
-                                     clBlack));
+  EXPECT_EQ(canvas.Picture,
+            WithArea(WithArea(blank, {0, 0, 40, 30}, kBlue), {0, 0, 10, 10}, clBlack));
   EXPECT_EQ(canvas.SelectionRect(), (Rect{0, 0, 10, 10}));
   EXPECT_EQ(canvas.Caption(), QStringLiteral("Picture2"));
   EXPECT_EQ(canvas.UndoCount, 2);
@@ -303,12 +310,20 @@ TEST_F(ClipboardCommands, PicturesThatCannotBePlacedChangeNothing) {
     std::vector<int> answers;  // to the enlargement question
     const char* message;       // part of the error shown; empty: none
   } kCases[] = {
-      {"a PNG claiming 70,000 x 10", original, [] { Offer("image/png", PngClaiming(70000, 10)); },
-       {}, "too large"},
-      {"a damaged bitmap", original, [] { Offer("image/bmp", "BM and nothing"); }, {},
+      {"a PNG claiming 70,000 x 10",
+       original,
+       [] { Offer("image/png", AsQBytes(test::PngHeaderClaiming(70000, 10))); },
+       {},
+       "too large"},
+      {"a damaged bitmap",
+       original,
+       [] { Offer("image/bmp", "BM and nothing"); },
+       {},
        "cannot be pasted"},
-      {"an enlargement beyond 2^28 pixels", Bitmap::Filled(300, 5000, clWhite),
-       [] { CopyPictureToClipboard(Bitmap::Filled(60000, 10, kBlue)); }, {idYes},
+      {"an enlargement beyond 2^28 pixels",
+       Bitmap::Filled(300, 5000, clWhite),
+       [] { CopyPictureToClipboard(Bitmap::Filled(60000, 10, kBlue)); },
+       {idYes},
        "enlarged to 60000 x 5000"},
       {"only text", original, [] { Offer("text/plain", "a picture"); }, {}, ""},
   };
@@ -336,7 +351,7 @@ TEST_F(ClipboardCommands, TransparentPixelsOfAPastedPictureTakeTheBackgroundColo
   Bitmap icon(2, 1, PixelFormat::pf32bit);  // transparent, then opaque blue
   icon.Row(0)[4 + 2] = 255;
   icon.Row(0)[4 + 3] = 255;
-  OfferPng(icon);
+  Offer("image/png", AsQBytes(test::EncodePng(icon)));
   canvas.PasteClipboard();
   EXPECT_EQ(canvas.FloatPicture().BitsPerPixel(), 24);
   EXPECT_EQ(canvas.FloatPicture().Pixel(0, 0), kRed);

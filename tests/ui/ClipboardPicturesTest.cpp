@@ -62,16 +62,6 @@ TEST(ClipboardPictures, ACopyOffersExactlyPngAndBitmapAndPastesFromMemory) {
   EXPECT_EQ(ClipboardPicture(), Sample());
 }
 
-// A PNG file whose header claims `width` x `height`; only the header is there.
-QByteArray PngClaiming(std::uint32_t width, std::uint32_t height) {
-  QByteArray bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-  for (std::uint32_t v : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) bytes.append(static_cast<char>(v >> shift));
-  }
-  bytes.append("\x08\x02\0\0\0\0\0\0\0", 9);  // 8-bit RGB, then a CRC nobody checks first
-  return bytes;
-}
-
 TEST(ClipboardPictures, AnotherProgramsPictureIsReadByTheProgramsOwnReaders) {
   ClipboardWatcher::Instance();
   Offer("image/x-ms-bmp", AsQBytes(EncodeBmp(Sample())));
@@ -95,7 +85,7 @@ TEST(ClipboardPictures, AnotherProgramsPictureIsReadByTheProgramsOwnReaders) {
 
 TEST(ClipboardPictures, BadDataIsRefusedWithTheReadersReason) {
   ClipboardWatcher::Instance();
-  Offer("image/png", PngClaiming(70000, 10));
+  Offer("image/png", AsQBytes(test::PngHeaderClaiming(70000, 10)));
   try {
     ClipboardPicture();
     ADD_FAILURE() << "no error";

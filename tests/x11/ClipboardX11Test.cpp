@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
+#include <functional>
 #include <random>
 
 #include "canvas/CanvasImage.h"
@@ -76,6 +77,31 @@ class ClipboardX11 : public testing::Test {
         },
         5000);
   }
+  // xclip reads `want` exactly as PNG and as bitmap.
+  static void ExpectXclipReads(const Bitmap& want) {
+    const std::pair<const char*, Bitmap (*)(std::span<const std::uint8_t>)> kReaders[] = {
+        {"image/png", [](std::span<const std::uint8_t> b) { return ReadPng(b); }},
+        {"image/bmp", [](std::span<const std::uint8_t> b) { return ReadBmp(b); }},
+    };
+    for (const auto& [type, read] : kReaders) {
+      const test::ProgramRun run =
+          Xclip({QStringLiteral("-t"), QString::fromLatin1(type), QStringLiteral("-o")});
+      ASSERT_TRUE(run.finished) << type << run.errors.toStdString();
+      EXPECT_EQ(test::PictureDifference(read(Span(run.output)), want), "") << type;
+    }
+  }
+  // xclip offers `picture` from a PNG file, then from a bitmap file; `check` runs while each
+  // is offered.
+  void WhileXclipOffers(const Bitmap& picture, const std::function<void(const char*)>& check) {
+    const auto png = test::EncodePng(picture);
+    test::WriteFileBytes(dir_ / "p.png", std::string(png.begin(), png.end()));
+    WriteBmpFile(dir_ / "p.bmp", picture);
+    for (const auto& [file, type] : {std::pair{"p.png", "image/png"}, {"p.bmp", "image/bmp"}}) {
+      XclipOwner owner(dir_ / file, type);
+      ASSERT_TRUE(WaitForOffer(type)) << type;
+      check(type);
+    }
+  }
   test::TempDir dir_;
 };
 
@@ -92,29 +118,17 @@ TEST_F(ClipboardX11, OtherProgramsReadOurCopyExactly) {
   }
   EXPECT_EQ(images, (QStringList{"image/png", "image/bmp"})) << targets.output.toStdString();
 
-  const test::ProgramRun png =
-      Xclip({QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o")});
-  ASSERT_TRUE(png.finished) << png.errors.toStdString();
-  EXPECT_EQ(test::PictureDifference(ReadPng(Span(png.output)), picture), "");
-  const test::ProgramRun bmp =
-      Xclip({QStringLiteral("-t"), QStringLiteral("image/bmp"), QStringLiteral("-o")});
-  ASSERT_TRUE(bmp.finished) << bmp.errors.toStdString();
-  EXPECT_EQ(test::PictureDifference(ReadBmp(Span(bmp.output)), picture), "");
+  ExpectXclipReads(picture);
 }
 
 TEST_F(ClipboardX11, OtherProgramsPicturesPasteExactly) {
   const Bitmap picture = Noise(97, 61);
-  const auto png = test::EncodePng(picture);
-  test::WriteFileBytes(dir_ / "p.png", std::string(png.begin(), png.end()));
-  WriteBmpFile(dir_ / "p.bmp", picture);
-  for (const auto& [file, type] : {std::pair{"p.png", "image/png"}, {"p.bmp", "image/bmp"}}) {
-    XclipOwner owner(dir_ / file, type);
-    ASSERT_TRUE(WaitForOffer(type)) << type;
+  WhileXclipOffers(picture, [&picture](const char* type) {
     EXPECT_TRUE(ClipboardHasPicture()) << type;
     const std::optional<Bitmap> pasted = ClipboardPicture();
     ASSERT_TRUE(pasted) << type;
     EXPECT_EQ(test::PictureDifference(*pasted, picture), "") << type;
-  }
+  });
 }
 
 // The canvas's Copy and Paste, with xclip on the other side.
@@ -130,29 +144,15 @@ TEST_F(ClipboardX11, ACopiedSelectionReachesXclipAndXclipsPicturesPasteOntoTheCa
   canvas.CopySelection();
   Bitmap selected(101, 77);
   Surface(selected).Draw(-30, -20, noise);
-  const std::pair<const char*, Bitmap (*)(std::span<const std::uint8_t>)> kReaders[] = {
-      {"image/png", [](std::span<const std::uint8_t> b) { return ReadPng(b); }},
-      {"image/bmp", [](std::span<const std::uint8_t> b) { return ReadBmp(b); }},
-  };
-  for (const auto& [type, read] : kReaders) {
-    const test::ProgramRun run =
-        Xclip({QStringLiteral("-t"), QString::fromLatin1(type), QStringLiteral("-o")});
-    ASSERT_TRUE(run.finished) << type << run.errors.toStdString();
-    EXPECT_EQ(test::PictureDifference(read(Span(run.output)), selected), "") << type;
-  }
+  ExpectXclipReads(selected);
 
   const Bitmap offered = Noise(97, 61);
-  const auto png = test::EncodePng(offered);
-  test::WriteFileBytes(dir_ / "p.png", std::string(png.begin(), png.end()));
-  WriteBmpFile(dir_ / "p.bmp", offered);
-  for (const auto& [file, type] : {std::pair{"p.png", "image/png"}, {"p.bmp", "image/bmp"}}) {
-    XclipOwner owner(dir_ / file, type);
-    ASSERT_TRUE(WaitForOffer(type)) << type;
+  WhileXclipOffers(offered, [&](const char* type) {
     canvas.PasteClipboard();
     EXPECT_EQ(test::PictureDifference(canvas.FloatPicture(), offered), "") << type;
     EXPECT_EQ(canvas.SelectionRect(), (Rect{0, 0, 97, 61})) << type;
     EXPECT_EQ(canvas.Picture.Pixel(96, 60), offered.Pixel(96, 60)) << type;
-  }
+  });
 }
 
 TEST_F(ClipboardX11, AnOwnerThatNeverAnswersCostsOneWaitAtMost) {
