@@ -9,6 +9,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "canvas/CanvasImage.h"
