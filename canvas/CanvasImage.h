@@ -339,6 +339,8 @@ class TCanvasImage : public QWidget {
   void SelectionRelease(Point p);
   // A selection drag ends without its release: nothing of it stays but what it already did.
   void EndSelectionDrag();
+  // Backup's pixels back into the picture inside dragShown_.
+  void RestoreShown();
   // Sets SelectState, shows the frame cursor for the pointer's place and fires
   // OnSelectChange. A picture placed as a floating selection (0 to 1) gets the blank colour
   // that it lacks; a selected area gets it when it is lifted.
@@ -362,6 +364,8 @@ class TCanvasImage : public QWidget {
   // The picture := Backup with FloatImage composed at picture point (x, y) in the mode of the
   // transparency switches.
   void DrawFloating(int x, int y);
+  // FloatImage composed onto the picture as it is, at (x, y), in that mode.
+  void ComposeFloat(int x, int y);
   // SelRect takes FloatImage's size, the floating image is drawn at SelRect and framed.
   void RedrawFloating();
   // FloatBase := FloatImage, the picture every stretch starts from.
@@ -508,6 +512,9 @@ class TCanvasImage : public QWidget {
   bool floatMirroredY_ = false;
   TPointArray MaskPolygon;  // the free-form outline relative to its selection's top-left
   TSelectionDrag selectionDrag_ = TSelectionDrag::sdNone;
+  // During a move or an outline drag the picture differs from Backup only inside this
+  // rectangle (picture pixels, beyond the picture too): each step restores just that.
+  Rect dragShown_;
   Rect SelRect;      // selection or text frame, picture pixels, right and bottom exclusive
   Rect PrevSelRect;  // the frame before a handle resize; left == right when none runs
   Point LastPt;      // the press point of the gesture, later the last stamped point

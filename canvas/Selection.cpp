@@ -81,6 +81,7 @@ void TCanvasImage::SelectionPress(Point p) {
     if (HitZone == 8) {
       ShowMarkers(false);
       if (SelectState == 2) LiftFloating();  // drawn by the press's first move
+      dragShown_ = SelRect;  // the floating image, or the lifted area, is all that differs
       selectionDrag_ = TSelectionDrag::sdMove;
       return;
     }
@@ -96,6 +97,7 @@ void TCanvasImage::SelectionPress(Point p) {
     selectionDrag_ = TSelectionDrag::sdRectangle;
   } else if (painter_ == ptFreeSel) {
     PointList.clear();  // the press's first move adds the press point
+    dragShown_ = {};
     selectionDrag_ = TSelectionDrag::sdOutline;
   }
 }
@@ -114,17 +116,29 @@ void TCanvasImage::SelectionMove(Point p) {
       const Point q{Clamp(p.x, 0, Picture.Width() - 1), Clamp(p.y, 0, Picture.Height() - 1)};
       if (!PointList.empty() && PointList.back() == q) return;  // nothing new to draw
       PointList.push_back(q);
-      // The outline inverts what lies under it (the press set a two-pixel pmNot pen).
-      Picture = Backup;
+      // The outline inverts what lies under it (the press set a two-pixel pmNot pen), drawn
+      // again whole over the picture restored where the last one lay.
+      RestoreShown();
       surface_.Polyline(PointList);
+      const int margin = surface_.pen.Width + 1;
+      const Rect around{q.x - margin, q.y - margin, q.x + margin + 1, q.y + margin + 1};
+      dragShown_ = PointList.size() == 1 ? around
+                                         : Rect{std::min(dragShown_.left, around.left),
+                                                std::min(dragShown_.top, around.top),
+                                                std::max(dragShown_.right, around.right),
+                                                std::max(dragShown_.bottom, around.bottom)};
       Paint();
       return;
     }
-    case TSelectionDrag::sdMove:
+    case TSelectionDrag::sdMove: {
       // SelRect itself moves at the release.
-      DrawFloating(SelRect.left + p.x - LastPt.x, SelRect.top + p.y - LastPt.y);
+      const int x = SelRect.left + p.x - LastPt.x, y = SelRect.top + p.y - LastPt.y;
+      RestoreShown();
+      ComposeFloat(x, y);
+      dragShown_ = {x, y, x + FloatImage.Width(), y + FloatImage.Height()};
       Paint();
       return;
+    }
     case TSelectionDrag::sdHandle: {
       // Only the frame follows the mouse; the pixels are stretched at the release.
       const HandleSides& moves = kHandleSides[HitZone];
@@ -335,8 +349,17 @@ void TCanvasImage::ClearSelectionSource(Bitmap& target) {
 
 // --- Drawing the floating selection ---------------------------------------------------------
 
+void TCanvasImage::RestoreShown() {
+  RestoreArea(Picture, Backup, dragShown_.left, dragShown_.top, dragShown_.Width(),
+              dragShown_.Height());
+}
+
 void TCanvasImage::DrawFloating(int x, int y) {
   Picture = Backup;
+  ComposeFloat(x, y);
+}
+
+void TCanvasImage::ComposeFloat(int x, int y) {
   TComposeMode mode = TComposeMode::cmOpaque;
   TColor key = rColor_;
   if (painter_ == ptSelect) {

@@ -66,6 +66,28 @@ void ComposeFloating(Bitmap& target, Bitmap& floating, std::int64_t x, std::int6
   });
 }
 
+void RestoreArea(Bitmap& target, const Bitmap& source, std::int64_t x, std::int64_t y,
+                 std::int64_t width, std::int64_t height) {
+  const bool sameLayout = target.Width() == source.Width() &&
+                          target.Height() == source.Height() &&
+                          target.Format() == source.Format() && !IsPaletted(source.Format());
+  if (!sameLayout) {
+    target = source;
+    return;
+  }
+  const std::int64_t left = std::clamp<std::int64_t>(x, 0, source.Width());
+  const std::int64_t top = std::clamp<std::int64_t>(y, 0, source.Height());
+  const std::int64_t right = std::clamp<std::int64_t>(x + width, left, source.Width());
+  const std::int64_t bottom = std::clamp<std::int64_t>(y + height, top, source.Height());
+  if (right == left) return;
+  const std::size_t pixel = static_cast<std::size_t>(source.BitsPerPixel() / 8);
+  const std::size_t offset = pixel * static_cast<std::size_t>(left);
+  const std::size_t bytes = pixel * static_cast<std::size_t>(right - left);
+  for (std::int64_t row = top; row < bottom; ++row) {
+    std::memcpy(target.Row(int(row)) + offset, source.Row(int(row)) + offset, bytes);
+  }
+}
+
 void TakeUnderKey(Bitmap& floating, Bitmap& under, std::int64_t x, std::int64_t y,
                   TComposeMode shownAs, TColor key, TColor fill) {
   effects::MakeRgb24(floating);

@@ -24,6 +24,13 @@ enum class TComposeMode : std::uint8_t {
 void ComposeFloating(Bitmap& target, Bitmap& floating, std::int64_t x, std::int64_t y,
                      TComposeMode mode, TColor key);
 
+// Copies the pixels of `source` inside the rectangle at (x, y), width x height, onto `target`,
+// clipped to the picture, so that a move redraws only where the floating image was. When the
+// two differ in size or format, or the format is paletted, `target` becomes a whole copy of
+// `source`.
+void RestoreArea(Bitmap& target, const Bitmap& source, std::int64_t x, std::int64_t y,
+                 std::int64_t width, std::int64_t height);
+
 // Makes the pixels of `floating` that are exactly `key` opaque without changing what the
 // picture shows: composed over `under` (top-left at (x, y)) in `shownAs` with that key, they
 // showed the picture through them; now they hold what was shown there. With cmColorKey the

@@ -131,5 +131,47 @@ TEST_F(Compose, TakingWhatShowsThroughTheKeyChangesNothingShown) {
   }
 }
 
+// Only the pixels inside the rectangle and on the picture come back, wherever it lies; a
+// picture of another size or a paletted one is copied whole.
+TEST_F(Compose, RestoringAnAreaCopiesOnlyItsPixelsOnThePicture) {
+  for (int i = 0; i < 300; ++i) {
+    const int w = Uniform(1, 30), h = Uniform(1, 30);
+    const Bitmap source = RandomPicture(w, h, kColors);
+    const Bitmap drawn = RandomPicture(w, h, kColors);
+    const bool far = Uniform(0, 9) == 0;
+    const std::int64_t x = far ? std::int64_t(Uniform(-1, 1)) << 40 : Uniform(-35, 35);
+    const std::int64_t y = far ? std::int64_t(Uniform(-1, 1)) << 40 : Uniform(-35, 35);
+    const std::int64_t width = Uniform(0, 40), height = Uniform(0, 40);
+    SCOPED_TRACE("case " + std::to_string(i) + " at " + std::to_string(x) + ", " +
+                 std::to_string(y));
+    Bitmap restored = drawn;
+    RestoreArea(restored, source, x, y, width, height);
+    for (int py = 0; py < h; ++py) {
+      for (int px = 0; px < w; ++px) {
+        const bool inside = px >= x && px < x + width && py >= y && py < y + height;
+        ASSERT_EQ(restored.Pixel(px, py), (inside ? source : drawn).Pixel(px, py))
+            << px << ", " << py;
+      }
+    }
+  }
+  const Bitmap source = RandomPicture(9, 7, kColors);
+  const Bitmap paletted = source.ConvertedTo(PixelFormat::pf8bit);
+  const struct {
+    const char* name;
+    Bitmap target;
+    const Bitmap& source;
+  } kWhole[] = {
+      {"another size", Bitmap(4, 7), source},
+      {"another format", source.ConvertedTo(PixelFormat::pf32bit), source},
+      {"paletted", Bitmap(9, 7, PixelFormat::pf8bit), paletted},
+  };
+  for (const auto& c : kWhole) {
+    SCOPED_TRACE(c.name);
+    Bitmap target = c.target;
+    RestoreArea(target, c.source, 2, 2, 1, 1);
+    EXPECT_EQ(target, c.source);
+  }
+}
+
 }  // namespace
 }  // namespace quillo

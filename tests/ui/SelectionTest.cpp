@@ -264,15 +264,37 @@ TEST(FloatingSelection, PressAndReleaseInsideLiftsWithOneSnapshotAndNoVisibleCha
   EXPECT_EQ(s.canvas.UndoCount, 1);
 }
 
+// Each move shows the picture under the selection with the image at its new place only: a
+// step that restored too little would leave a trail. The last steps reach over the edges.
 TEST(FloatingSelection, MovingRestoresThePictureUnderItAtEveryStep) {
-  Striped s;
-  s.Select({20, 20}, {40, 40});
-  Drag(s.canvas, {{30, 30}, {100, 100}, {200, 60}, {35, 30}});
-  Bitmap expected = s.original;
-  Surface(expected).FillRect({20, 20, 40, 40});
-  Surface(expected).Draw(25, 20, Part(s.original, {20, 20, 40, 40}));
-  EXPECT_EQ(s.canvas.Picture, expected);
-  EXPECT_EQ(s.canvas.SelectionRect(), (Rect{25, 20, 45, 40}));
+  for (const TPainterType tool : {ptSelect, ptFreeSel}) {
+    SCOPED_TRACE(tool == ptSelect ? "rectangle" : "free-form");
+    Striped s(tool);
+    if (tool == ptSelect) {
+      s.Select({20, 20}, {40, 40});
+    } else {
+      Drag(s.canvas, {{20, 20}, {39, 20}, {39, 39}, {20, 39}});
+    }
+    ASSERT_EQ(s.canvas.SelectionRect(), (Rect{20, 20, 40, 40}));
+    Hover(s.canvas, 30, 30);
+    s.canvas.MouseDown(TMouseButton::mbLeft, ssLeft, 30, 30);
+    const Bitmap under = [&] {
+      Bitmap b = s.original;
+      Surface(b).FillRect({20, 20, 40, 40});
+      return b;
+    }();
+    const Bitmap area = Part(s.original, {20, 20, 40, 40});
+    for (const Point to : std::vector<Point>{{100, 100}, {200, 60}, {35, 30}, {-5, 240},
+                                             {300, -10}, {35, 30}}) {
+      SCOPED_TRACE(std::to_string(to.x) + ", " + std::to_string(to.y));
+      s.canvas.MouseMove(ssLeft, to.x, to.y);
+      Bitmap expected = under;
+      Surface(expected).Draw(to.x - 10, to.y - 10, area);
+      ASSERT_EQ(s.canvas.Picture, expected);
+    }
+    s.canvas.MouseUp(TMouseButton::mbLeft, 0, 35, 30);
+    EXPECT_EQ(s.canvas.SelectionRect(), (Rect{25, 20, 45, 40}));
+  }
 }
 
 // At zoom 1 a 1 x 1 area is all frame; at zoom 4 it has an inside to press.
