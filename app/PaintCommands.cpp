@@ -19,64 +19,7 @@ namespace {
 
 constexpr TCursor kHandCursor = 1;
 
-// Qt flips a checkable item before it reports the click; the handlers flip it themselves, so
-// the flip is undone first.
-void ConnectClick(QAction* item, TPaintForm* form, void (TPaintForm::*click)()) {
-  QObject::connect(item, &QAction::triggered, form, [item, form, click] {
-    if (item->isCheckable()) item->setChecked(!item->isChecked());
-    (form->*click)();
-  });
-}
-
-QAction* CheckItem(QMenu* menu, const QString& caption, bool checked) {
-  QAction* item = menu->addAction(caption);
-  item->setCheckable(true);
-  item->setChecked(checked);
-  return item;
-}
-
 }  // namespace
-
-void TPaintForm::CreateMenu() {
-  FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-  ExitMenu = FileMenu->addAction(QStringLiteral("&Exit"));
-  connect(ExitMenu, &QAction::triggered, this, &QWidget::close);
-  EditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
-
-  ViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
-  ToolBarMenu = CheckItem(ViewMenu, QStringLiteral("Tool Ba&r"), true);
-  ToolBoxMenu = CheckItem(ViewMenu, QStringLiteral("Tool Bo&x"), true);
-  StatusBarMenu = CheckItem(ViewMenu, QStringLiteral("&Status Bar"), true);
-  ViewMenu->addSeparator();
-  GridMenu = CheckItem(ViewMenu, QStringLiteral("&Grid"), true);
-  GridMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-  GridMenu->setEnabled(false);
-  TrueSizeMenu = CheckItem(ViewMenu, QStringLiteral("&True Size Preview"), true);
-  TrueSizeMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-  TrueSizeMenu->setEnabled(false);
-  ConnectClick(ToolBarMenu, this, &TPaintForm::ToolBarMenuClick);
-  ConnectClick(ToolBoxMenu, this, &TPaintForm::ToolBoxMenuClick);
-  ConnectClick(StatusBarMenu, this, &TPaintForm::StatusBarMenuClick);
-  ConnectClick(GridMenu, this, &TPaintForm::GridMenuClick);
-  ConnectClick(TrueSizeMenu, this, &TPaintForm::TrueSizeMenuClick);
-  CreatePreviewItems();
-
-  UndoMenu = new QAction(QStringLiteral("&Undo             Ctrl+Z"), this);
-  CutMenu = new QAction(QStringLiteral("Cu&t               Ctrl+X"), this);
-  CopyMenu = new QAction(QStringLiteral("&Copy             Ctrl+C"), this);
-  PasteMenu = new QAction(QStringLiteral("&Paste            Ctrl+V"), this);
-  DeleteMenu = new QAction(QStringLiteral("&Delete               Del"), this);
-  ImageMenu = menuBar()->addMenu(QStringLiteral("&Image"));
-  CreateDocumentItems();
-  CreatePrintItem();
-
-  // Ctrl+Page Up and Ctrl+Page Down zoom wherever the focus is.
-  auto* zoomOut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);
-  connect(zoomOut, &QShortcut::activated, this, [this] { ZoomKey(1); });
-  auto* zoomIn = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
-  connect(zoomIn, &QShortcut::activated, this, [this] { ZoomKey(4); });
-
-}
 
 void TPaintForm::GridMenuClick() {
   GridMenu->setChecked(!GridMenu->isChecked());
@@ -105,6 +48,11 @@ void TPaintForm::UpdateCommands() {
   CopyMenu->setEnabled(selected);
   DeleteMenu->setEnabled(selected);
   PasteMenu->setEnabled(FClipboardHasImage);
+  UndoBtn->setEnabled(UndoMenu->isEnabled());
+  CutBtn->setEnabled(CutMenu->isEnabled());
+  CopyBtn->setEnabled(CopyMenu->isEnabled());
+  DeleteBtn->setEnabled(DeleteMenu->isEnabled());
+  PasteBtn->setEnabled(PasteMenu->isEnabled());
 }
 
 // Whether the clipboard holds a picture is learnt when its content changes, never asked
@@ -117,8 +65,8 @@ void TPaintForm::WatchClipboard() {
 }
 
 void TPaintForm::SetHandCursors() {
-  for (QAction* button : ToolBar->actions()) {
-    if (QWidget* widget = ToolBar->widgetForAction(button)) SetControlCursor(*widget, kHandCursor);
+  for (QToolButton* button : ToolBar->findChildren<QToolButton*>()) {
+    SetControlCursor(*button, kHandCursor);
   }
   SetPaletteCursors();
   for (const auto& [button, tool] : FToolButtons) SetControlCursor(*button, kHandCursor);

@@ -1,5 +1,5 @@
-// The main window's document and editing commands: the File items, the Edit items, Image ›
-// Clear, and the editing keys.
+// The main window's document and editing commands: the File and Edit items and the editing
+// keys.
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -8,6 +8,7 @@
 #include <exception>
 #include <new>
 
+#include "app/Guarded.h"
 #include "app/PaintMain.h"
 #include "app/Panel.h"
 #include "canvas/CanvasImage.h"
@@ -16,72 +17,14 @@
 namespace quillo {
 namespace {
 
-QAction* InsertItem(QMenu* menu, QAction* before, const QString& caption,
-                    const QKeySequence& shortcut = {}) {
-  auto* item = new QAction(caption, menu);
-  item->setShortcut(shortcut);
-  menu->insertAction(before, item);
-  return item;
-}
-
-// Runs a command; an error reaches the user as a message instead of ending the program.
-template <class Command>
-void Guarded(QWidget* owner, Command command) {
-  try {
-    command();
-  } catch (const std::bad_alloc&) {
-    ShowError(owner, QStringLiteral("There is not enough memory for this command."));
-  } catch (const std::exception& error) {
-    ShowError(owner, QString::fromUtf8(error.what()));
-  }
-}
-
 }  // namespace
-
-void TPaintForm::CreateDocumentItems() {
-  NewMenu = InsertItem(FileMenu, ExitMenu, QStringLiteral("&New..."), Qt::CTRL | Qt::Key_N);
-  OpenMenu = InsertItem(FileMenu, ExitMenu, QStringLiteral("&Open..."), Qt::CTRL | Qt::Key_O);
-  SaveMenu = InsertItem(FileMenu, ExitMenu, QStringLiteral("&Save"), Qt::CTRL | Qt::Key_S);
-  SaveAsMenu = InsertItem(FileMenu, ExitMenu, QStringLiteral("Save &As..."));
-  FileMenu->insertSeparator(ExitMenu);
-  WallpaperMenu = new QMenu(QStringLiteral("&Wallpaper"), FileMenu);
-  FileMenu->insertMenu(ExitMenu, WallpaperMenu);
-  WallpaperTileMenu = WallpaperMenu->addAction(QStringLiteral("&Tile"));
-  WallpaperFullMenu = WallpaperMenu->addAction(QStringLiteral("&Full Screen"));
-  WallpaperCenterMenu = WallpaperMenu->addAction(QStringLiteral("&Center"));
-  for (QAction* item : {WallpaperTileMenu, WallpaperFullMenu, WallpaperCenterMenu}) {
-    connect(item, &QAction::triggered, this, [this, item] { WallpaperMenuClick(item); });
-  }
-  FileMenu->insertSeparator(ExitMenu);
-  for (QAction* item : {NewMenu, OpenMenu}) {
-    connect(item, &QAction::triggered, this, [this, item] { FileMenuClick(item); });
-  }
-  for (QAction* item : {SaveMenu, SaveAsMenu}) {
-    connect(item, &QAction::triggered, this, [this, item] { SaveMenuClick(item); });
-  }
-
-  // The editing keys are FormKeyDown's, not shortcuts: the captions name them.
-  SelectAllMenu = new QAction(QStringLiteral("Select &All       Ctrl+A"), this);
-  LoadFromDiskMenu = new QAction(QStringLiteral("&Load From Disk..."), this);
-  EditMenu->addAction(UndoMenu);
-  EditMenu->addSeparator();
-  EditMenu->addActions({CutMenu, CopyMenu, PasteMenu, DeleteMenu, SelectAllMenu});
-  EditMenu->addSeparator();
-  EditMenu->addAction(LoadFromDiskMenu);
-  for (QAction* item :
-       {UndoMenu, CutMenu, CopyMenu, PasteMenu, DeleteMenu, SelectAllMenu, LoadFromDiskMenu}) {
-    connect(item, &QAction::triggered, this, [this, item] { EditMenuClick(item); });
-  }
-
-  ClearMenu = ImageMenu->addAction(QStringLiteral("&Clear"));
-  ClearMenu->setShortcut(Qt::CTRL | Qt::ALT | Qt::Key_N);
-  connect(ClearMenu, &QAction::triggered, this, [this] { ImageChangeMenuClick(ClearMenu); });
-}
 
 void TPaintForm::FileMenuClick(QAction* sender) {
   Guarded(this, [this, sender] {
     if (sender == NewMenu) {
       ShowCanvasSizeDialog(true);
+    } else if (sender == ResizeMenu) {
+      ShowCanvasSizeDialog(false);
     } else if (sender == OpenMenu) {
       CanvasImage->OpenPicture(true, QString(), 1);
     } else if (sender == ExitMenu) {
@@ -113,12 +56,6 @@ void TPaintForm::EditMenuClick(QAction* sender) {
   });
 }
 
-void TPaintForm::ImageChangeMenuClick(QAction* sender) {
-  Guarded(this, [this, sender] {
-    if (sender == ClearMenu) CanvasImage->ClearPicture();
-  });
-}
-
 // The two numbers are the desktop values "TileWallpaper" and "WallPaperStyle".
 void TPaintForm::WallpaperMenuClick(QAction* sender) {
   Guarded(this, [this, sender] {
@@ -135,6 +72,10 @@ void TPaintForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   // the true-size preview passes them on.
   if (held == Qt::ControlModifier && (key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
     ZoomKey(key == Qt::Key_PageUp ? 1 : 4);
+    return;
+  }
+  if (held == Qt::NoModifier && key == Qt::Key_F1) {
+    AureliaHelpClick();
     return;
   }
   QWidget* focus = focusWidget();

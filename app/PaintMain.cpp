@@ -63,13 +63,13 @@ void SetPointLine(TPointLine* line, TPointLineOrientation orientation, int left,
 TPaintForm::TPaintForm(const QStringList& parameters, QWidget* parent)
     : QMainWindow(parent), FParameters(parameters) {
   CreateControls();
+  CreateRecentFiles();  // the Open button's arrow opens it
   CreateMenu();
   // The design size: a client area of 577 x 430 below the menu bar.
   Client->resize(577, 430);
   resize(577, 430 + menuBar()->sizeHint().height());
   ConnectCanvas();
   CreateStatusPanels();
-  CreateRecentFiles();
   ConnectCanvasPanel();
   FormCreate();
   CreateTrueSizeForm();

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "platform/qt/Cursors.h"
 
 class QAction;
+class QKeySequence;
 class QMimeData;
 class QLabel;
 class QMenu;
@@ -58,6 +60,13 @@ class TTrueSizeForm;
 // an empty string.
 QString DroppedFile(const QMimeData& data);
 
+// The values an effect command hands to the canvas's ApplyEffect.
+struct EffectCall {
+  std::uint8_t kind;
+  std::uint8_t mode;
+  int value1, value2, value3;
+};
+
 // What follows the document's name in the window caption and the application title.
 inline constexpr char kTitleSuffix[] = " - Quillo Paint Aurelia";
 // The settings key of the recent and kept colours.
@@ -84,28 +93,19 @@ class TPaintForm : public QMainWindow {
   TPointLine* PointLineRight = nullptr;
   QStatusBar* StatusBar = nullptr;
 
-  // The main menu.
+  // The main menu (PaintMenu.cpp), in its order.
   QMenu* FileMenu = nullptr;
   QAction* NewMenu = nullptr;
   QAction* OpenMenu = nullptr;
   QAction* SaveMenu = nullptr;
   QAction* SaveAsMenu = nullptr;
+  QAction* PrintMenu = nullptr;
   QMenu* WallpaperMenu = nullptr;
   QAction* WallpaperTileMenu = nullptr;
   QAction* WallpaperFullMenu = nullptr;
   QAction* WallpaperCenterMenu = nullptr;
   QAction* ExitMenu = nullptr;
   QMenu* EditMenu = nullptr;
-  QMenu* ImageMenu = nullptr;
-  QAction* ClearMenu = nullptr;
-  QMenu* ViewMenu = nullptr;
-  QAction* ToolBarMenu = nullptr;
-  QAction* ToolBoxMenu = nullptr;
-  QAction* StatusBarMenu = nullptr;
-  QAction* GridMenu = nullptr;
-  QAction* TrueSizeMenu = nullptr;
-  QAction* FullScreenMenu = nullptr;
-  // The editing commands whose enabled state UpdateCommands keeps.
   QAction* UndoMenu = nullptr;
   QAction* CutMenu = nullptr;
   QAction* CopyMenu = nullptr;
@@ -113,7 +113,59 @@ class TPaintForm : public QMainWindow {
   QAction* DeleteMenu = nullptr;
   QAction* SelectAllMenu = nullptr;
   QAction* LoadFromDiskMenu = nullptr;
-  QAction* PrintMenu = nullptr;
+  QMenu* ViewMenu = nullptr;
+  QAction* ToolBarMenu = nullptr;
+  QAction* ToolBoxMenu = nullptr;
+  QAction* StatusBarMenu = nullptr;
+  QAction* GridMenu = nullptr;
+  QAction* TrueSizeMenu = nullptr;
+  QAction* FullScreenMenu = nullptr;
+  QMenu* ImageMenu = nullptr;
+  QAction* RotateMenu = nullptr;
+  QAction* FlipMenu = nullptr;
+  QAction* MirrorMenu = nullptr;
+  QAction* C1 = nullptr;  // hidden and disabled
+  QAction* S1 = nullptr;  // hidden and disabled
+  QAction* MosaicMenu = nullptr;
+  QAction* BlurMenu = nullptr;
+  QAction* ClearMenu = nullptr;
+  QAction* ResizeMenu = nullptr;
+  QMenu* ColorsMenu = nullptr;
+  QAction* GrayMenu = nullptr;
+  QAction* SepiaMenu = nullptr;
+  QAction* RedMenu = nullptr;
+  QAction* GreenMenu = nullptr;
+  QAction* BlueMenu = nullptr;
+  QAction* BrightnessMenu = nullptr;
+  QAction* DarknessMenu = nullptr;
+  QAction* NegativeMenu = nullptr;
+  QMenu* HelpMenu = nullptr;
+  QAction* AureliaHelp = nullptr;
+  QAction* AboutMenu = nullptr;
+
+  // The toolbar's buttons (PaintMenu.cpp).
+  QToolButton* NewBtn = nullptr;
+  QToolButton* OpenBtn = nullptr;  // its arrow opens OpenFilePopupMenu
+  QToolButton* SaveBtn = nullptr;
+  QToolButton* PrintBtn = nullptr;
+  QToolButton* UndoBtn = nullptr;
+  QToolButton* CutBtn = nullptr;
+  QToolButton* CopyBtn = nullptr;
+  QToolButton* PasteBtn = nullptr;
+  QToolButton* DeleteBtn = nullptr;
+  QToolButton* RotateBtn = nullptr;
+  QToolButton* FlipBtn = nullptr;
+  QToolButton* MirrorBtn = nullptr;
+  QToolButton* MosaicBtn = nullptr;
+  QToolButton* BlurBtn = nullptr;
+  QToolButton* GrayBtn = nullptr;
+  QToolButton* SepiaBtn = nullptr;
+  QToolButton* RedBtn = nullptr;
+  QToolButton* GreenBtn = nullptr;
+  QToolButton* BlueBtn = nullptr;
+  QToolButton* BrightnessBtn = nullptr;
+  QToolButton* DarknessBtn = nullptr;
+  QToolButton* NegativeBtn = nullptr;
 
   // The tool box's palette corner (PaintToolBox.cpp): the marks of the two drawing colours,
   // the three palettes in one place and the buttons that switch between them.
@@ -230,7 +282,12 @@ class TPaintForm : public QMainWindow {
   void FileMenuClick(QAction* sender);
   void SaveMenuClick(QAction* sender);
   void EditMenuClick(QAction* sender);
-  void ImageChangeMenuClick(QAction* sender);
+  // The effects of the Image and Colors menus and the toolbar (PaintEffects.cpp); Clear.
+  void ImageChangeMenuClick(QObject* sender);
+  // The ApplyEffect values of an effect item or button.
+  std::optional<EffectCall> EffectOf(const QObject* sender) const;
+  // Image › Rotate: the angle from the rotate dialog.
+  void RotateMenuClick();
   void WallpaperMenuClick(QAction* sender);
   // The canvas-size dialog (PaintDialogs.cpp): a new picture of the chosen size, or the
   // picture resized to it, stretched when the dialog says so.
@@ -321,13 +378,15 @@ class TPaintForm : public QMainWindow {
   void SetPaletteCursors();
   void ApplyPick(TMouseButton button, TColor color);
   void CreateMenu();
+  QAction* AddItem(QMenu* menu, const char* caption, int image, const QKeySequence& shortcut = {});
+  void ConnectMenu();
+  void CreateToolBarButtons();
+  void KeepSelectButton();
   void CreateToolBox();
   void CreateOptions();
   // Shows the options that fit `tool` and hides the others.
   void ShowOptionsOf(TPainterType tool);
-  void CreateDocumentItems();
-  void CreatePrintItem();
-  void CreatePreviewItems();
+  void WatchActivation();
   void CreateTrueSizeForm();
   bool TrueSizeShowing() const;
   void RepaintTrueSize();

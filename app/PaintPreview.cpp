@@ -24,14 +24,6 @@ constexpr TCursor kPickerCursor = 5;
 
 }  // namespace
 
-// "&Full Screen Preview" ends the View menu, after its own separator.
-void TPaintForm::CreatePreviewItems() {
-  ViewMenu->addSeparator();
-  FullScreenMenu = ViewMenu->addAction(QStringLiteral("&Full Screen Preview"));
-  FullScreenMenu->setShortcut(Qt::CTRL | Qt::Key_F);
-  connect(FullScreenMenu, &QAction::triggered, this, &TPaintForm::FullScreenMenuClick);
-}
-
 void TPaintForm::CreateTrueSizeForm() {
   TrueSizeForm = new TTrueSizeForm(this, *CanvasImage);
   TrueSizeForm->OnClose = [this] { TrueSizeMenu->setChecked(false); };

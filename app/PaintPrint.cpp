@@ -13,16 +13,8 @@
 
 namespace quillo {
 
-// "&Print..." goes between its own separators after Save As, before whatever follows.
-void TPaintForm::CreatePrintItem() {
-  const QList<QAction*> items = FileMenu->actions();
-  const qsizetype saveAs = items.indexOf(SaveAsMenu);
-  QAction* before = saveAs >= 0 && saveAs + 2 < items.size() ? items[saveAs + 2] : ExitMenu;
-  PrintMenu = new QAction(QStringLiteral("&Print..."), FileMenu);
-  PrintMenu->setShortcut(Qt::CTRL | Qt::Key_P);
-  FileMenu->insertAction(before, PrintMenu);
-  FileMenu->insertSeparator(before);
-  connect(PrintMenu, &QAction::triggered, this, &TPaintForm::PrintMenuClick);
+// The program losing the focus closes the print window's printer list.
+void TPaintForm::WatchActivation() {
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) {
             if (state != Qt::ApplicationActive) AppDeactivate();

@@ -68,7 +68,8 @@ void TCanvasImage::ApplyEffect(std::uint8_t kind, std::uint8_t mode, int p1, int
     FloatImage.Picture = Picture;
     if (kind == kRotate) FloatImage.ChooseBlankColor();
     run();
-    SaveUndo();
+    // The replaced picture moves into the history instead of being copied there.
+    SaveUndoTaking(std::move(Picture));
     Picture = std::move(FloatImage.Picture);
     // The uncovered corners of the grown picture now count as background.
     if (UncoversCorners(kind, p1)) SetRColor(FloatImage.BlankColor());

@@ -449,6 +449,9 @@ class TCanvasImage : public QWidget {
   // Records the picture as the newest state of the history; the picture now counts as
   // changed. Without memory for the copy the history is emptied and the caller goes on.
   void SaveUndo();
+  // Records `picture`, the picture as it was, as the newest state without copying it (an
+  // effect's result is about to replace it); the picture now counts as changed.
+  void SaveUndoTaking(Bitmap picture);
 
   // Documents (CanvasDocument.cpp) and bringing pictures in (CanvasLoad.cpp).
   struct SaveResult {

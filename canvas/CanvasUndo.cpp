@@ -22,6 +22,12 @@ void TCanvasImage::SaveUndo() {
   if (UndoCount < UndoRing::kSlots) ++UndoCount;
 }
 
+void TCanvasImage::SaveUndoTaking(Bitmap picture) {
+  Saved = false;
+  undoRing_.Exchange(std::move(picture));
+  if (UndoCount < UndoRing::kSlots) ++UndoCount;
+}
+
 void TCanvasImage::Undo() {
   EndDrawing();
   DropSelection();

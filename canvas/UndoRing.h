@@ -20,6 +20,9 @@ class UndoRing {
   // Copies the picture into the slot at Pos() and moves on. When the copy cannot be made
   // (std::bad_alloc) it throws and the ring is as it was.
   void Push(const Bitmap& picture);
+  // Moves the picture into the slot at Pos() and moves on, without a copy; gives back what the
+  // slot held before.
+  Bitmap Exchange(Bitmap picture) noexcept;
   // The snapshot before Pos(), which becomes the new Pos(); null (and Pos() unchanged) when
   // that slot was never written.
   const Bitmap* Pop();
