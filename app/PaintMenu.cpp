@@ -165,6 +165,7 @@ void TPaintForm::CreateToolBarButtons() {
     member->setToolTip(QString::fromUtf8(hint));
     member->setAutoRaise(true);
     member->setFocusPolicy(Qt::NoFocus);
+    member->setFixedSize(23, 22);  // all 21 fit the window's first width
     ToolBar->addWidget(member);
   };
   const auto divider = [this] {
@@ -202,6 +203,7 @@ void TPaintForm::CreateToolBarButtons() {
 
   // The arrow beside Open lists the recent files.
   OpenBtn->setPopupMode(QToolButton::MenuButtonPopup);
+  OpenBtn->setFixedSize(35, 22);
   OpenBtn->setMenu(OpenFilePopupMenu);
 
   // A button does what its menu item does.
