@@ -6,6 +6,7 @@
 // the canvas has the keyboard; as Qt shortcuts they would act wherever the focus is.
 
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
@@ -156,9 +157,34 @@ void TPaintForm::ConnectMenu() {
   ConnectClick(TrueSizeMenu, this, &TPaintForm::TrueSizeMenuClick);
 }
 
+namespace {
+
+// The toolbar's own gaps and frame: the style's item spacing and margins would push the last
+// buttons into the overflow arrow at the window's first width. The buttons keep the
+// application's style; only the bar's layout reads these.
+class TightToolBarStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    switch (metric) {
+      case PM_ToolBarItemSpacing:
+      case PM_ToolBarItemMargin:
+      case PM_ToolBarFrameWidth:
+        return 0;
+      default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+  }
+};
+
+}  // namespace
+
 // Flat buttons in groups, 8-pixel dividers between them; the hint is the tooltip.
 void TPaintForm::CreateToolBarButtons() {
   ToolBar->setIconSize(QSize(16, 16));
+  auto* tight = new TightToolBarStyle;
+  tight->setParent(ToolBar);
+  ToolBar->setStyle(tight);
   const auto button = [this](QToolButton*& member, const char* hint, int image) {
     member = new QToolButton(ToolBar);
     member->setIcon(MenuIcon(image));

@@ -151,6 +151,8 @@ TEST_F(PaintMenu, ToolBarButtonsHintsAndStartStates) {
     EXPECT_EQ(row.button->isEnabled(), row.enabled);
     EXPECT_FALSE(row.button->icon().isNull());
     EXPECT_EQ(ControlCursor(*row.button), 1);
+    // All of them fit the window's first width: none hides behind the overflow arrow.
+    EXPECT_TRUE(row.button->isVisible());
   }
   EXPECT_EQ(Form().OpenBtn->menu(), Form().OpenFilePopupMenu);
 }
