@@ -3,6 +3,7 @@
 #include "app/About.h"
 
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,12 +52,16 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   IconImg->SetPicture(QImage(QStringLiteral(":/icons/quillo-paint-64.png")));
 
   NameLabel = new QLabel(QStringLiteral("Quillo Paint Aurelia"), this);
+  NameLabel->setGeometry(96, 26, 196, 26);
   QFont nameFont = NameLabel->font();
-  nameFont.setPixelSize(20);
   nameFont.setBold(true);
+  // As large as 20 pixels, smaller where the desktop's face is too wide for the whole name.
+  for (int size = 20; size >= 10; --size) {
+    nameFont.setPixelSize(size);
+    if (QFontMetrics(nameFont).horizontalAdvance(NameLabel->text()) <= NameLabel->width()) break;
+  }
   NameLabel->setFont(nameFont);
   NameLabel->setStyleSheet(QStringLiteral("color: rgb(255, 181, 0)"));
-  NameLabel->setGeometry(96, 26, 196, 26);
   VersionLabel = new QLabel(QStringLiteral("Version %1").arg(ProgramVersion()), this);
   VersionLabel->setGeometry(96, 56, 196, 18);
 

@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTextBrowser>
 #include <QTest>
@@ -239,6 +240,9 @@ class UrlCatcher : public QObject {
 
 TEST_F(SmallDialogs, AboutOpensTheAddressesOrSaysThem) {
   auto about = Shown<TAboutForm>();
+  // The program's name is shown whole, not cut at the box's edge.
+  const QLabel& name = *about->NameLabel;
+  EXPECT_LE(QFontMetrics(name.font()).horizontalAdvance(name.text()), name.width());
   EXPECT_EQ(about->size(), QSize(300, 200));
   EXPECT_TRUE(about->VersionLabel->text().contains(ProgramVersion()));
 
