@@ -14,6 +14,7 @@
 #include "platform/qt/Dialogs.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/MainWindowFixture.h"
 #include "tests/ui/WidgetFixture.h"
 #include "widgets/CheckButton.h"
 #include "widgets/ImageButton.h"
@@ -24,10 +25,6 @@ namespace {
 
 using test::Script;
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
 void ClickButton(QWidget* button) {
   test::Click(button, button->rect().center());
 }
@@ -35,11 +32,7 @@ void ClickButton(QWidget* button) {
 class PaintCommands : public testing::Test {
  protected:
   std::unique_ptr<TPaintForm> Start() {
-    auto form = std::make_unique<TPaintForm>();
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    Settle();
-    return form;
+    return test::StartMainWindow();
   }
   // Answers the next modal dialog of `form` with `answer`, run on the dialog as shown.
   template <class Dialog>

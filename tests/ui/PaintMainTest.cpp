@@ -24,6 +24,7 @@
 #include "platform/qt/ApplicationTitle.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/MainWindowFixture.h"
 #include "tests/ui/WidgetFixture.h"
 #include "widgets/CheckButton.h"
 #include "widgets/Spiner.h"
@@ -47,11 +48,7 @@ void Settle() {
 class PaintMainTest : public testing::Test {
  protected:
   std::unique_ptr<TPaintForm> Start() {
-    auto form = std::make_unique<TPaintForm>();
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    Settle();
-    return form;
+    return test::StartMainWindow();
   }
   // Closes the window as the user would, and tells whether it closed.
   static bool Close(TPaintForm& form) {

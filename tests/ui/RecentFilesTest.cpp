@@ -21,6 +21,7 @@
 #include "platform/Registry.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/MainWindowFixture.h"
 
 namespace quillo {
 namespace {
@@ -55,11 +56,7 @@ class RecentFiles : public testing::Test {
     return paths;
   }
   std::unique_ptr<TPaintForm> Start() {
-    auto form = std::make_unique<TPaintForm>();
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    Settle();
-    return form;
+    return test::StartMainWindow();
   }
   // The shown entries' file names (their last part), in order; "-" for a hidden place.
   static std::string Listed(const TPaintForm& form) {
