@@ -8,18 +8,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Registry.h"
 #include "platform/qt/VerticalText.h"
+#include "tests/support/TempDir.h"
 #include "text/FontInf.h"
 #include "text/MojiLines.h"
 
@@ -85,16 +83,12 @@ BENCHMARK(BM_LoadFontFile);
 class SettingsFile {
  public:
   SettingsFile() {
-    char pattern[] = "/tmp/quillo-bench-XXXXXX";
-    folder_ = ::mkdtemp(pattern);
-    ::setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
     for (const char* name : {"FormTop", "FormLeft", "FormWidth", "FormHeight", "CanvasWidth",
                              "CanvasHeight", "FontName", "FontSize", "MojiPosition"}) {
       WriteRegString("\\Software\\Quillo\\Paint", name, "123");
     }
     WriteMojiLines(Text());
   }
-  ~SettingsFile() { std::filesystem::remove_all(folder_); }
 
   static std::vector<std::string> Text() {
     std::vector<std::string> lines;
@@ -105,7 +99,7 @@ class SettingsFile {
   }
 
  private:
-  std::string folder_;
+  test::ScopedSettings settings_;
 };
 
 void BM_WriteOneSetting(benchmark::State& state) {

@@ -4,15 +4,13 @@
 // 2x, since they go to the settings file in one rewrite).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QImage>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "colors/LatestColorPalette.h"
 #include "platform/Registry.h"
+#include "tests/support/TempDir.h"
 #include "widgets/ColorBoxs.h"
 
 namespace quillo {
@@ -40,9 +38,6 @@ BENCHMARK(BM_PaintListBox)->ArgName("lines")->Arg(20)->Arg(20000);
 class SettingsFolder {
  public:
   SettingsFolder() {
-    folder_ = std::filesystem::temp_directory_path() / ("quillo-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    ::setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
     RegValues main;
     for (const char* name : {"FormTop", "FormLeft", "FormWidth", "FormHeight", "CanvasWidth",
                              "CanvasHeight", "ToolBar", "ToolBox", "StatusBar", "Grid"}) {
@@ -56,10 +51,9 @@ class SettingsFolder {
     }
     WriteRegValues("\\Software\\Quillo\\Paint\\OpenFiles", files);
   }
-  ~SettingsFolder() { std::filesystem::remove_all(folder_); }
 
  private:
-  std::filesystem::path folder_;
+  test::ScopedSettings settings_;
 };
 
 void BM_WriteOneSetting(benchmark::State& state) {
