@@ -81,11 +81,13 @@ bool TLatestColorPalette::IsRecent(const TControl& control) const {
 
 void TLatestColorPalette::SetLatestLogo(const QImage& picture) {
   latestLogo_ = picture.copy();
+  latestShown_ = TransparentPicture(latestLogo_);
   update();
 }
 
 void TLatestColorPalette::SetKeepLogo(const QImage& picture) {
   keepLogo_ = picture.copy();
+  keepShown_ = TransparentPicture(keepLogo_);
   update();
 }
 
@@ -132,8 +134,8 @@ void TLatestColorPalette::SaveColors() {
 
 void TLatestColorPalette::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (!latestLogo_.isNull()) painter.drawImage(2, 2, TransparentPicture(latestLogo_));
-  if (!keepLogo_.isNull()) painter.drawImage(2, 70, TransparentPicture(keepLogo_));
+  if (!latestShown_.isNull()) painter.drawImage(2, 2, latestShown_);
+  if (!keepShown_.isNull()) painter.drawImage(2, 70, keepShown_);
 }
 
 }  // namespace quillo

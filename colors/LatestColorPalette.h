@@ -66,6 +66,9 @@ class TLatestColorPalette : public TControl {
   std::string section_;
   QImage latestLogo_;
   QImage keepLogo_;
+  // The titles with their key colour made transparent, as painted.
+  QImage latestShown_;
+  QImage keepShown_;
   bool saved_ = false;  // the colours have not changed since SaveColors wrote them
 };
 

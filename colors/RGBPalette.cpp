@@ -68,6 +68,7 @@ TNumberEdit* TRGBPalette::Field(int channel) const {
 
 void TRGBPalette::SetPicture(int channel, const QImage& picture) {
   pictures_[channel] = picture.copy();
+  shown_[channel] = TransparentPicture(pictures_[channel]);
   update();
 }
 
@@ -149,8 +150,8 @@ void TRGBPalette::MouseUp(TMouseButton button, TShiftState shift, int x, int y) 
 void TRGBPalette::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   for (int channel = 0; channel < 3; ++channel) {
-    if (pictures_[channel].isNull()) continue;
-    painter.drawImage(3, 24 + channel * kChannelPitch, TransparentPicture(pictures_[channel]));
+    if (shown_[channel].isNull()) continue;
+    painter.drawImage(3, 24 + channel * kChannelPitch, shown_[channel]);
   }
 }
 

@@ -72,6 +72,7 @@ class TRGBPalette : public TControl {
   void StepArrow();
 
   QImage pictures_[3];
+  QImage shown_[3];  // the pictures with their key colour made transparent, as painted
   TCursor upDownCursor_ = crDefault;
   Arrow held_;
   TRepeatTimer repeat_;
