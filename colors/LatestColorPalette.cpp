@@ -1,6 +1,7 @@
 #include "colors/LatestColorPalette.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include <QPainter>
 
@@ -20,6 +21,13 @@ std::string RecentName(int slot) {
 }
 std::string KeptName(int slot) {
   return "KC" + std::to_string(slot);
+}
+
+std::string UpperAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return text;
 }
 
 // A stored colour, or white for anything that is not one.
@@ -100,12 +108,15 @@ void TLatestColorPalette::SetCursor(TCursor id) {
 
 void TLatestColorPalette::LoadColors() {
   if (section_.empty()) return;
-  for (int i = 0; i < kRecent; ++i) {
-    RecentSlots[std::size_t(i)]->SetColor(StoredColor(ReadRegString(section_, RecentName(i))));
-  }
-  for (int i = 0; i < kKept; ++i) {
-    KeepSlots[std::size_t(i)]->SetColor(StoredColor(ReadRegString(section_, KeptName(i))));
-  }
+  // The 45 values in one reading of the settings file; names match without regard to case.
+  std::unordered_map<std::string, std::string> stored;
+  for (auto& [name, value] : ReadRegValues(section_)) stored.emplace(UpperAscii(name), value);
+  const auto colorOf = [&stored](const std::string& name) {
+    const auto found = stored.find(name);
+    return found != stored.end() ? StoredColor(found->second) : clWhite;
+  };
+  for (int i = 0; i < kRecent; ++i) RecentSlots[std::size_t(i)]->SetColor(colorOf(RecentName(i)));
+  for (int i = 0; i < kKept; ++i) KeepSlots[std::size_t(i)]->SetColor(colorOf(KeptName(i)));
 }
 
 void TLatestColorPalette::AddColor(TColor color) {

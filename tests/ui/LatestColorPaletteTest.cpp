@@ -129,12 +129,12 @@ TEST(LatestColorPalette, LoadsStoredColoursAndWhiteForAnythingElse) {
     TColor color;
   } cases[] = {{"LC0", "255", kRed},        {"LC1", "abc", clWhite},  {"LC2", "-1", clWhite},
                {"LC3", "16777216", clWhite}, {"LC4", "0", clBlack},   {"KC0", "16711680", kBlue},
-               {"KC1", "", clWhite}};
+               {"KC1", "", clWhite},         {"kc2", "65280", kGreen}};  // names in any case
   for (const auto& c : cases) WriteRegString(kSection, c.name, c.stored);
   s.palette->AddColor(kGreen);
   s.palette->LoadColors();
   for (const auto& c : cases) {
-    const bool recent = c.name[0] == 'L';
+    const bool recent = c.name[0] == 'L' || c.name[0] == 'l';
     const int slot = c.name[2] - '0';
     EXPECT_EQ(recent ? s.Recent(slot) : s.Kept(slot), c.color) << c.name << "=" << c.stored;
   }
