@@ -69,9 +69,11 @@ void TPaintForm::ShowColorValue(TColor color) {
                                              BlueOf(color)));
 }
 
+// Runs on every move over the window: an empty text is set, not clear()ed, because clear()
+// repaints and re-lays out the status bar even when the panel is empty already.
 void TPaintForm::FormMouseMove() {
-  StatusPanels[0]->clear();
-  StatusPanels[2]->clear();
+  StatusPanels[0]->setText(QString());
+  StatusPanels[2]->setText(QString());
 }
 
 // A drag that holds the mouse beyond the picture reads no pixel there: it shows white.
@@ -90,7 +92,7 @@ void TPaintForm::ColorPaletteMouseMove(int x, int y) {
   if (x >= 0 && y >= 0 && x <= ColorPalette->width() && y <= ColorPalette->height()) {
     ShowColorValue(ColorPalette->ColorAt(x, y));
   } else {
-    StatusPanels[2]->clear();
+    StatusPanels[2]->setText(QString());
   }
 }
 
@@ -105,7 +107,7 @@ void TPaintForm::CanvasImageSelecting() {
 }
 
 void TPaintForm::CanvasImageSelected() {
-  StatusPanels[1]->clear();
+  StatusPanels[1]->setText(QString());
 }
 
 }  // namespace quillo
