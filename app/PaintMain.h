@@ -394,6 +394,8 @@ class TPaintForm : public QMainWindow {
   void ConnectCanvas();
   void CreateStatusPanels();
   void CreateRecentFiles();
+  // SetRecentFile, taking the picture from `shown` (listing the same file) while it is shown.
+  void SetRecentFile(QAction* item, const QString& fileName, const QAction* shown);
   void ReadRecentFiles();
   void WriteRecentFiles();
   void ConnectCanvasPanel();

@@ -75,6 +75,12 @@ QString TPaintForm::RecentFileName(const QAction* item) const {
 // Only absolute paths are entries (a missing value reads "Error", which must not name a file
 // of the current folder); they enter the list cleaned.
 void TPaintForm::SetRecentFile(QAction* item, const QString& fileName) {
+  SetRecentFile(item, fileName, nullptr);
+}
+
+// `shown`, when given, is an item listing the same file whose picture was read already: the
+// picture moves with the name instead of being decoded from the file again.
+void TPaintForm::SetRecentFile(QAction* item, const QString& fileName, const QAction* shown) {
   const bool absolute = QDir::isAbsolutePath(fileName);
   const QString name = absolute ? QDir::cleanPath(fileName) : fileName;
   item->setData(name);
@@ -84,7 +90,9 @@ void TPaintForm::SetRecentFile(QAction* item, const QString& fileName) {
     item->setVisible(false);
     return;
   }
-  item->setIcon(QIcon(QPixmap::fromImage(MenuPicture(name))));
+  item->setIcon(shown != nullptr && shown->isVisible()
+                    ? shown->icon()
+                    : QIcon(QPixmap::fromImage(MenuPicture(name))));
   item->setVisible(true);
 }
 
@@ -98,7 +106,9 @@ void TPaintForm::PutRecentFile(const QString& fileName) {
     if (!OpenFiles[i]->isVisible()) n = i;
   }
   if (n < 0) n = 9;
-  for (int k = n - 1; k >= 0; --k) SetRecentFile(OpenFiles[k + 1], RecentFileName(OpenFiles[k]));
+  for (int k = n - 1; k >= 0; --k) {
+    SetRecentFile(OpenFiles[k + 1], RecentFileName(OpenFiles[k]), OpenFiles[k]);
+  }
   SetRecentFile(OpenFiles[0], fileName);
 }
 
