@@ -533,6 +533,7 @@ class TCanvasImage : public QWidget {
   std::mt19937 random_;  // where the spray's dots fall
   QStringList textLines_;
   FontSpec textFont_{QStringLiteral("ＭＳ ゴシック"), 9, false, false, false};
+  std::optional<TextFace> textFace_;  // textFont_ made ready to draw textLines_; made on use
   int textAlign_ = 0;  // 0 left, 1 right, 2 centre
   bool textShadow_ = false;
 

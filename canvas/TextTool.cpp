@@ -22,6 +22,7 @@ void TCanvasImage::SetText(const QStringList& lines, const FontSpec& font, int a
   textShadow_ = font.Underline;
   textFont_.Underline = false;
   textAlign_ = alignment;
+  textFace_.reset();  // measured afresh for the new lines and font
   // Only the text tool's Backup is the picture the text belongs on; with another tool it may
   // be long out of date, so the text waits for the tool.
   if (painter_ == TPainterType::ptChar) RenderText();
@@ -29,7 +30,10 @@ void TCanvasImage::SetText(const QStringList& lines, const FontSpec& font, int a
 
 void TCanvasImage::RenderText() {
   Picture = Backup;
-  const TextFace face(textFont_);
+  // Kept from one rendering to the next: a drag of the frame or a change of colour renders the
+  // same lines in the same font on every step.
+  if (!textFace_) textFace_.emplace(textFont_);
+  const TextFace& face = *textFace_;
   const int lineHeight = face.LineHeight();
   std::vector<int> widths;
   widths.reserve(static_cast<std::size_t>(textLines_.size()));
