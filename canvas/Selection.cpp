@@ -59,6 +59,12 @@ int Clamp(int value, int low, int high) {
   return std::clamp(value, low, std::max(low, high));
 }
 
+// The smallest rectangle holding both.
+Rect Union(const Rect& a, const Rect& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
 // The smallest rectangle holding every point, right and bottom inclusive.
 Rect Bounds(std::span<const Point> points) {
   Rect box{points.front().x, points.front().y, points.front().x, points.front().y};
@@ -122,21 +128,21 @@ void TCanvasImage::SelectionMove(Point p) {
       surface_.Polyline(PointList);
       const int margin = surface_.pen.Width + 1;
       const Rect around{q.x - margin, q.y - margin, q.x + margin + 1, q.y + margin + 1};
-      dragShown_ = PointList.size() == 1 ? around
-                                         : Rect{std::min(dragShown_.left, around.left),
-                                                std::min(dragShown_.top, around.top),
-                                                std::max(dragShown_.right, around.right),
-                                                std::max(dragShown_.bottom, around.bottom)};
-      Paint();
+      dragShown_ = PointList.size() == 1 ? around : Union(dragShown_, around);
+      // Only the outline's box changed: the paint event renders just that.
+      ShowPictureArea(dragShown_);
       return;
     }
     case TSelectionDrag::sdMove: {
       // SelRect itself moves at the release.
       const int x = SelRect.left + p.x - LastPt.x, y = SelRect.top + p.y - LastPt.y;
+      const Rect before = dragShown_;
       RestoreShown();
       ComposeFloat(x, y);
       dragShown_ = {x, y, x + FloatImage.Width(), y + FloatImage.Height()};
-      Paint();
+      // Only where the image lay and where it lies now changed: the paint event renders just
+      // that, not the whole view on every step.
+      ShowPictureArea(Union(before, dragShown_));
       return;
     }
     case TSelectionDrag::sdHandle: {
