@@ -10,9 +10,6 @@
 
 namespace quillo {
 
-// The hand cursor of every button.
-inline constexpr TCursor kHandCursor = 1;
-
 // A black tool window of `width` x `height` client pixels captioned "Quillo Paint Aurelia".
 void SetUpSmallDialog(QDialog& dialog, int width, int height);
 // A picture drawn by scripts/make-dialog-art.

@@ -15,11 +15,6 @@
 #include "widgets/Spiner.h"
 
 namespace quillo {
-namespace {
-
-constexpr TCursor kHandCursor = 1;
-
-}  // namespace
 
 void TPaintForm::GridMenuClick() {
   GridMenu->setChecked(!GridMenu->isChecked());

@@ -27,8 +27,6 @@
 namespace quillo {
 namespace {
 
-constexpr TCursor kHandCursor = 1;
-
 std::string Stored(const char* name) {
   return ReadRegString(kRegPath, name);
 }

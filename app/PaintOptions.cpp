@@ -39,7 +39,6 @@ constexpr OptionPlace kOptions[] = {
     {&TPaintForm::Zoom8ChkBtn, "Zoom8", 192, "8倍", false},
 };
 
-bool IsDrawingTool(TPainterType tool) { return tool >= TPainterType::ptPen; }
 bool IsFigureTool(TPainterType tool) { return tool >= TPainterType::ptSquare; }
 
 // Makes `chosen` the only checked button of `group`.

@@ -25,8 +25,6 @@
 namespace quillo {
 namespace {
 
-constexpr TCursor kHandCursor = 1;
-
 constexpr char kPenSizeHint[] = "ﾍﾟﾝの太さ";
 constexpr char kFontSizeHint[] = "ﾌｫﾝﾄｻｲｽﾞ";
 
@@ -56,8 +54,6 @@ constexpr ToolButtonPlace kToolButtons[] = {
     {&TPaintForm::CircleBtn, "CircleBtn", 0, 120, "丸", TPainterType::ptCircle},
     {&TPaintForm::RoundBtn, "RoundBtn", 20, 120, "角の丸い四角", TPainterType::ptRoundRect},
 };
-
-bool IsDrawingTool(TPainterType tool) { return tool >= TPainterType::ptPen; }
 
 // The marks, a row of digits a row of pixels: 0 the tool box's colour, 1 the mark's colour,
 // 2 the button shadow, 3 the button highlight.

@@ -63,6 +63,9 @@ enum class TPainterType : std::uint8_t {
   ptPolygon,    // polygon
 };
 
+// The tools that draw with the pen width and the marker: pen, spray, line, the figures, polygon.
+inline bool IsDrawingTool(TPainterType tool) { return tool >= TPainterType::ptPen; }
+
 // The cursor a tool shows over the canvas: crDefault for the text tool, else the tool's own
 // cursor (ids 3 to 15 of the cursor table, registered by the canvas).
 TCursor PainterCursor(TPainterType tool);

@@ -25,7 +25,6 @@
 namespace quillo {
 namespace {
 
-constexpr TCursor kHandCursor = 1;
 constexpr int kHelpTopic = 18;
 
 int StoredInt(const char* name) {

@@ -20,7 +20,6 @@
 namespace quillo {
 namespace {
 
-constexpr TCursor kHandCursor = 1;
 // The window's own face, the name field's when the stored face is not installed.
 constexpr char kWindowFace[] = "ＭＳ ゴシック";
 

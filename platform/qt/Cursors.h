@@ -32,6 +32,9 @@ inline constexpr TCursor crHelp = -20;
 inline constexpr TCursor crHandPoint = -21;
 inline constexpr TCursor crSizeAll = -22;
 
+// The program's hand, shown over every button and clickable picture.
+inline constexpr TCursor kHandCursor = 1;
+
 // Puts a cursor into the table under `id`, replacing one registered before.
 void RegisterCursor(TCursor id, const QCursor& cursor);
 bool IsCursorRegistered(TCursor id);
