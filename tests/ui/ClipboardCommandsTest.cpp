@@ -337,7 +337,9 @@ TEST_F(ClipboardCommands, PicturesThatCannotBePlacedChangeNothing) {
     if (*c.message) Script().AnswerMessage(idOk);
     canvas.PasteClipboard();
     EXPECT_EQ(Script().Messages().size(), c.answers.size() + (*c.message ? 1 : 0));
-    if (*c.message) EXPECT_NE(LastMessage().find(c.message), std::string::npos) << LastMessage();
+    if (*c.message) {
+      EXPECT_NE(LastMessage().find(c.message), std::string::npos) << LastMessage();
+    }
     Script().Reset();
     EXPECT_EQ(canvas.Picture, c.picture);
     EXPECT_EQ(canvas.UndoCount, 0);
