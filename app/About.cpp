@@ -89,7 +89,8 @@ void TAboutForm::HomePageBtnClick() {
 // The desktop's opener runs with the address as one argument, never through a shell.
 void TAboutForm::OpenAddress(const QUrl& url, const QString& address) {
   if (QDesktopServices::openUrl(url)) return;
-  ShowMessage(this, QStringLiteral("No program could be started for this address:\n%1").arg(address),
+  ShowMessage(this,
+              QStringLiteral("No program could be started for this address:\n%1").arg(address),
               QString(), MessageKind::Information, MessageButtons::Ok);
 }
 

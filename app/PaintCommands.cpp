@@ -1,8 +1,8 @@
 // The main window's menu, the handlers of its items and the keeping of command states.
 
-#include <QMenuBar>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>

@@ -15,9 +15,7 @@
 #include "platform/qt/Dialogs.h"
 
 namespace quillo {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void TPaintForm::FileMenuClick(QAction* sender) {
   Guarded(this, [this, sender] {

@@ -204,7 +204,7 @@ class TPaintForm : public QMainWindow {
   TCheckButton* Zoom2ChkBtn = nullptr;  // the zoom tool: 2, 6 or 8 times
   TCheckButton* Zoom6ChkBtn = nullptr;
   TCheckButton* Zoom8ChkBtn = nullptr;
-  TSpiner* PenSizeSpiner = nullptr;  // the drawing tools' width, or the text tool's size
+  TSpiner* PenSizeSpiner = nullptr;   // the drawing tools' width, or the text tool's size
   std::unique_ptr<TFontBox> FontBox;  // the text window, while the text tool is current
 
   // The true-size preview (PaintPreview.cpp), hidden while not wanted or while the zoom is 1.

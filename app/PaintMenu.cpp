@@ -138,7 +138,8 @@ void TPaintForm::ConnectMenu() {
   };
   each({NewMenu, OpenMenu, ResizeMenu, ExitMenu}, &TPaintForm::FileMenuClick);
   each({SaveMenu, SaveAsMenu}, &TPaintForm::SaveMenuClick);
-  each({WallpaperTileMenu, WallpaperFullMenu, WallpaperCenterMenu}, &TPaintForm::WallpaperMenuClick);
+  each({WallpaperTileMenu, WallpaperFullMenu, WallpaperCenterMenu},
+       &TPaintForm::WallpaperMenuClick);
   each({UndoMenu, CutMenu, CopyMenu, PasteMenu, DeleteMenu, SelectAllMenu, LoadFromDiskMenu},
        &TPaintForm::EditMenuClick);
   for (QAction* item : {FlipMenu, MirrorMenu, MosaicMenu, BlurMenu, ClearMenu, GrayMenu, SepiaMenu,

@@ -39,7 +39,9 @@ constexpr OptionPlace kOptions[] = {
     {&TPaintForm::Zoom8ChkBtn, "Zoom8", 192, "8倍", false},
 };
 
-bool IsFigureTool(TPainterType tool) { return tool >= TPainterType::ptSquare; }
+bool IsFigureTool(TPainterType tool) {
+  return tool >= TPainterType::ptSquare;
+}
 
 // Makes `chosen` the only checked button of `group`.
 void CheckOnly(std::initializer_list<TCheckButton*> group, const TCheckButton* chosen) {

@@ -54,8 +54,9 @@ void TPaintForm::CreateStatusPanels() {
   ColorPalette->OnMouseMove = [this](TShiftState, int x, int y) { ColorPaletteMouseMove(x, y); };
   LatestColorPalette->OnColorsMove = [this] { LatestColorPaletteColorsMove(); };
   auto* watcher = new MoveWatcher(this, [this] { FormMouseMove(); });
-  for (QWidget* widget : std::initializer_list<QWidget*>{
-           Client, ToolPanel, ToolBar, StatusBar, RGBPalette, LatestColorPalette, aBtn, bBtn, cBtn}) {
+  for (QWidget* widget :
+       std::initializer_list<QWidget*>{Client, ToolPanel, ToolBar, StatusBar, RGBPalette,
+                                       LatestColorPalette, aBtn, bBtn, cBtn}) {
     watcher->Watch(widget);
   }
 }
@@ -65,8 +66,8 @@ QString TPaintForm::PanelText(int panel) const {
 }
 
 void TPaintForm::ShowColorValue(TColor color) {
-  StatusPanels[2]->setText(QString::asprintf("RGB %3d: %3d: %3d", RedOf(color), GreenOf(color),
-                                             BlueOf(color)));
+  StatusPanels[2]->setText(
+      QString::asprintf("RGB %3d: %3d: %3d", RedOf(color), GreenOf(color), BlueOf(color)));
 }
 
 // Runs on every move over the window: an empty text is set, not clear()ed, because clear()

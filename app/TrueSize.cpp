@@ -63,8 +63,8 @@ void TTrueSizeForm::FormCreate() {
   const int height = StoredInt("TrueSizeFormHeight");
   if (width > kMinWidth && height > kMinHeight) resize(width, height);
   const QSize frame = frameGeometry().size();
-  move(PlaceOnScreen(QRect(QPoint(StoredInt("TrueSizeFormLeft"), StoredInt("TrueSizeFormTop")),
-                           frame)));
+  move(PlaceOnScreen(
+      QRect(QPoint(StoredInt("TrueSizeFormLeft"), StoredInt("TrueSizeFormTop")), frame)));
 }
 
 void TTrueSizeForm::FormDestroy() {

@@ -17,7 +17,9 @@
 namespace quillo {
 namespace {
 
-const Bitmap& Photo() { return bench::PhotoPicture(); }
+const Bitmap& Photo() {
+  return bench::PhotoPicture();
+}
 
 const std::vector<std::uint8_t>& PhotoFile() {
   static const std::vector<std::uint8_t> file = EncodeBmp(Photo());

@@ -17,7 +17,8 @@ const Bitmap& DrawingPicture() {
     std::vector<TColor> inks(300);
     for (TColor& c : inks) c = random() & 0xFFFFFF;
     for (int y = 0; y < b.Height(); ++y) {
-      for (int x = 0; x < b.Width(); ++x) b.SetPixel(x, y, inks[(x / 40 + y / 30 * 7) % inks.size()]);
+      for (int x = 0; x < b.Width(); ++x)
+        b.SetPixel(x, y, inks[(x / 40 + y / 30 * 7) % inks.size()]);
     }
     return b;
   }();
@@ -36,10 +37,18 @@ void Reduce(benchmark::State& state, const Bitmap& source) {
   state.counters["step"] = ReductionStep(source, Colors);
 }
 
-void BM_ReduceTo256Photo(benchmark::State& s) { Reduce<256>(s, bench::PhotoPicture()); }
-void BM_ReduceTo16Photo(benchmark::State& s) { Reduce<16>(s, bench::PhotoPicture()); }
-void BM_ReduceTo256Drawing(benchmark::State& s) { Reduce<256>(s, DrawingPicture()); }
-void BM_ReduceTo16Drawing(benchmark::State& s) { Reduce<16>(s, DrawingPicture()); }
+void BM_ReduceTo256Photo(benchmark::State& s) {
+  Reduce<256>(s, bench::PhotoPicture());
+}
+void BM_ReduceTo16Photo(benchmark::State& s) {
+  Reduce<16>(s, bench::PhotoPicture());
+}
+void BM_ReduceTo256Drawing(benchmark::State& s) {
+  Reduce<256>(s, DrawingPicture());
+}
+void BM_ReduceTo16Drawing(benchmark::State& s) {
+  Reduce<16>(s, DrawingPicture());
+}
 BENCHMARK(BM_ReduceTo256Photo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReduceTo16Photo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReduceTo256Drawing)->Unit(benchmark::kMillisecond);

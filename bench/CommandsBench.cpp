@@ -105,13 +105,17 @@ void BM_FlipPlusCopy(benchmark::State& state) {
   }
 }
 
-BENCHMARK_CAPTURE(BM_Command, Blur, &TPaintForm::ImageMenu, Qt::Key_B)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Command, Blur, &TPaintForm::ImageMenu, Qt::Key_B)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlurAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Command, Gray, &TPaintForm::ColorsMenu, Qt::Key_G)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Command, Gray, &TPaintForm::ColorsMenu, Qt::Key_G)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrayAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Command, Negative, &TPaintForm::ColorsMenu, Qt::Key_N)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Command, Negative, &TPaintForm::ColorsMenu, Qt::Key_N)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NegativePlusCopy)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Command, Flip, &TPaintForm::ImageMenu, Qt::Key_F)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Command, Flip, &TPaintForm::ImageMenu, Qt::Key_F)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlipPlusCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,7 +15,9 @@
 namespace quillo::effects {
 namespace {
 
-const Bitmap& Photo() { return bench::PhotoPicture(); }
+const Bitmap& Photo() {
+  return bench::PhotoPicture();
+}
 
 void Copy(benchmark::State& state) {
   for (auto _ : state) {

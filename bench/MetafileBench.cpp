@@ -35,8 +35,12 @@ const std::vector<Primitive>& Primitives() {
     for (int i = 0; i < kRecords; ++i) {
       const int k = kind(random);
       const QPoint p(x(random), y(random));
-      Primitive prim{k < 4 ? Primitive::kLine : k < 8 ? Primitive::kPolygon : Primitive::kText,
-                     {p}, {}, color(random)};
+      Primitive prim{k < 4   ? Primitive::kLine
+                     : k < 8 ? Primitive::kPolygon
+                             : Primitive::kText,
+                     {p},
+                     {},
+                     color(random)};
       if (prim.kind == Primitive::kLine) prim.points.push_back(p + QPoint(d(random), d(random)));
       if (prim.kind == Primitive::kPolygon) {
         prim.points.push_back(p + QPoint(d(random), d(random)));
@@ -65,7 +69,9 @@ std::vector<std::uint8_t> BenchFile() {
         for (QPoint q : p.points) b.U32(q.x()).U32(q.y());
         w.Record(p.kind == Primitive::kLine ? 4 : 3, b);
         break;
-      case Primitive::kText: w.TextW(p.points[0].x(), p.points[0].y(), p.text); break;
+      case Primitive::kText:
+        w.TextW(p.points[0].x(), p.points[0].y(), p.text);
+        break;
     }
   }
   return w.Finish();
@@ -101,8 +107,12 @@ void BM_QPainterDirect(benchmark::State& state) {
       painter.setFont(font);
       for (const Primitive& p : primitives) {
         switch (p.kind) {
-          case Primitive::kLine: painter.drawLine(p.points[0], p.points[1]); break;
-          case Primitive::kPolygon: painter.drawPolygon(p.points.data(), 3); break;
+          case Primitive::kLine:
+            painter.drawLine(p.points[0], p.points[1]);
+            break;
+          case Primitive::kPolygon:
+            painter.drawPolygon(p.points.data(), 3);
+            break;
           case Primitive::kText: {
             painter.drawText(p.points[0] + QPoint(0, 15), QString::fromStdU16String(p.text));
             break;

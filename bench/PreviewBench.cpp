@@ -40,7 +40,10 @@ void BM_TrueSizeMouseMove(benchmark::State& state) {
     benchmark::DoNotOptimize(target.constBits());
   }
 }
-BENCHMARK(BM_TrueSizeMouseMove)->ArgNames({"width", "height"})->Args({300, 250})->Args({4000, 3000});
+BENCHMARK(BM_TrueSizeMouseMove)
+    ->ArgNames({"width", "height"})
+    ->Args({300, 250})
+    ->Args({4000, 3000});
 
 void BM_FullScreenReady(benchmark::State& state) {
   const Bitmap picture = Ramp(4000, 3000);

@@ -34,7 +34,8 @@ void BM_PenStep20(benchmark::State& state) {
   Surface s(picture);
   s.brush.Color = s.pen.Color = clBlack;
   for (auto _ : state) {
-    for (int k = 0; k <= 10; ++k) s.Ellipse(100 + k - 10, 100 + k * 3 / 10 - 10, 100 + k + 10, 100 + k * 3 / 10 + 10);
+    for (int k = 0; k <= 10; ++k)
+      s.Ellipse(100 + k - 10, 100 + k * 3 / 10 - 10, 100 + k + 10, 100 + k * 3 / 10 + 10);
   }
 }
 BENCHMARK(BM_PenStep20);

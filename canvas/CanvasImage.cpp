@@ -55,8 +55,8 @@ void RegisterCanvasCursors() {
 
 TCanvasImage::TCanvasImage(QWidget* parent) : QWidget(parent) {
   caption_ = QStringLiteral("Picture1");
-  random_.seed(static_cast<std::uint32_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count()));
+  random_.seed(
+      static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   setMouseTracking(true);
   // Paint covers every pixel it is asked for (the part outside ViewRect with the background).
   setAttribute(Qt::WA_OpaquePaintEvent);

@@ -64,7 +64,9 @@ enum class TPainterType : std::uint8_t {
 };
 
 // The tools that draw with the pen width and the marker: pen, spray, line, the figures, polygon.
-inline bool IsDrawingTool(TPainterType tool) { return tool >= TPainterType::ptPen; }
+inline bool IsDrawingTool(TPainterType tool) {
+  return tool >= TPainterType::ptPen;
+}
 
 // The cursor a tool shows over the canvas: crDefault for the text tool, else the tool's own
 // cursor (ids 3 to 15 of the cursor table, registered by the canvas).
@@ -526,7 +528,7 @@ class TCanvasImage : public QWidget {
   Point LastPt;      // the press point of the gesture, later the last stamped point
   // The vertices of the polygon being built, or the outline of a free-form selection.
   std::vector<Point> PointList;
-  bool PolygonOpen = false;      // a polygon is being built
+  bool PolygonOpen = false;                            // a polygon is being built
   TMouseButton polygonButton_ = TMouseButton::mbLeft;  // the button of its last click
   bool Dragging = false;
   TMouseButton DragButton = TMouseButton::mbLeft;
@@ -537,7 +539,7 @@ class TCanvasImage : public QWidget {
   QStringList textLines_;
   FontSpec textFont_{QStringLiteral("ＭＳ ゴシック"), 9, false, false, false};
   std::optional<TextFace> textFace_;  // textFont_ made ready to draw textLines_; made on use
-  int textAlign_ = 0;  // 0 left, 1 right, 2 centre
+  int textAlign_ = 0;                 // 0 left, 1 right, 2 centre
   bool textShadow_ = false;
 
   QImage screen_;             // the rendered visible part, 0xFFRRGGBB

@@ -44,7 +44,7 @@ struct HandleSides {
   bool left, top, right, bottom;
 };
 constexpr HandleSides kHandleSides[8] = {
-    {true, true, false, false},  {false, true, true, false}, {false, false, true, true},
+    {true, true, false, false},  {false, true, true, false},  {false, false, true, true},
     {true, false, false, true},  {false, true, false, false}, {false, false, true, false},
     {false, false, false, true}, {true, false, false, false},
 };

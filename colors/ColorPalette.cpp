@@ -83,8 +83,8 @@ void TColorPalette::BuildGrid() {
 }
 
 TColor TColorPalette::ColorAt(int x, int y) const {
-  const QRgb c = grid_.pixel(std::clamp(x, 0, grid_.width() - 1),
-                             std::clamp(y, 0, grid_.height() - 1));
+  const QRgb c =
+      grid_.pixel(std::clamp(x, 0, grid_.width() - 1), std::clamp(y, 0, grid_.height() - 1));
   return RGB(static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
              static_cast<std::uint8_t>(qBlue(c)));
 }

@@ -54,7 +54,7 @@ class TLatestColorPalette : public TControl {
   std::array<TColorSwatch*, kKept> KeepSlots{};
 
   TMouseButton PickButton = TMouseButton::mbLeft;  // of the last press on a swatch
-  TColor PickColor = clBlack;  // of the swatch last pressed or passed over
+  TColor PickColor = clBlack;                      // of the swatch last pressed or passed over
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -31,7 +31,9 @@ QFont FieldFont(QFont font) {
 }  // namespace
 
 TRGBPalette::TRGBPalette(QWidget* parent)
-    : TControl(parent), repeat_(*this, [this] { StepArrow(); }, [this] { held_ = {}; }) {
+    : TControl(parent),
+      repeat_(
+          *this, [this] { StepArrow(); }, [this] { held_ = {}; }) {
   resize(42, 95);
   Swatch = new TColorSwatch(this);
   Swatch->setGeometry(5, 0, width() - 10, 20);

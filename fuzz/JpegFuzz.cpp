@@ -9,7 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
     // Small limits keep each run fast; the checks they exercise are the same.
-    const quillo::Bitmap picture = quillo::ReadJpeg({data, size}, {.maxPixels = 1 << 22, .maxScans = 200});
+    const quillo::Bitmap picture =
+        quillo::ReadJpeg({data, size}, {.maxPixels = 1 << 22, .maxScans = 200});
     if (std::int64_t{picture.Width()} * picture.Height() <= 65536) quillo::EncodeJpeg(picture);
   } catch (const quillo::Exception&) {
   }

@@ -3,8 +3,8 @@
 // their seeds (fuzz/seeds/fuzz_wmf, fuzz/seeds/fuzz_emf) and so in what they explore.
 #include <QGuiApplication>
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "pictures/metafile/MetafileRead.h"
@@ -15,7 +15,9 @@ std::unique_ptr<QGuiApplication> application;
 }
 
 // fontconfig keeps what it loads until the process ends (the test suite suppresses the same).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static int argc = 3;

@@ -13,7 +13,9 @@ struct TColorBytes {
 };
 
 // Keeps the low 24 bits (red, green, blue) and clears the top byte.
-constexpr TColor MakeColor(std::int32_t value) { return static_cast<TColor>(value) & 0xFFFFFFu; }
+constexpr TColor MakeColor(std::int32_t value) {
+  return static_cast<TColor>(value) & 0xFFFFFFu;
+}
 
 constexpr TColorBytes ColorToBytes(TColor color) {
   return {RedOf(color), GreenOf(color), BlueOf(color)};

@@ -47,8 +47,7 @@ void ComposeFloating(Bitmap& target, Bitmap& floating, std::int64_t x, std::int6
   ParallelRows(o.height, o.width, [&](int begin, int end) {
     for (int row = begin; row < end; ++row) {
       std::uint8_t* t = target.Row(o.targetY + row) + 3 * static_cast<std::size_t>(o.targetX);
-      const std::uint8_t* f =
-          floating.Row(o.floatY + row) + 3 * static_cast<std::size_t>(o.floatX);
+      const std::uint8_t* f = floating.Row(o.floatY + row) + 3 * static_cast<std::size_t>(o.floatX);
       switch (mode) {
         case TComposeMode::cmOpaque:
           std::memcpy(t, f, bytes);
@@ -68,8 +67,7 @@ void ComposeFloating(Bitmap& target, Bitmap& floating, std::int64_t x, std::int6
 
 void RestoreArea(Bitmap& target, const Bitmap& source, std::int64_t x, std::int64_t y,
                  std::int64_t width, std::int64_t height) {
-  const bool sameLayout = target.Width() == source.Width() &&
-                          target.Height() == source.Height() &&
+  const bool sameLayout = target.Width() == source.Width() && target.Height() == source.Height() &&
                           target.Format() == source.Format() && !IsPaletted(source.Format());
   if (!sameLayout) {
     target = source;

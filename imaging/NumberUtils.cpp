@@ -55,7 +55,9 @@ std::optional<std::int32_t> ParseInt(std::string_view text) {
 
 }  // namespace
 
-std::int32_t TextToInt(std::string_view text) { return ParseInt(text).value_or(0); }
+std::int32_t TextToInt(std::string_view text) {
+  return ParseInt(text).value_or(0);
+}
 
 std::int32_t TextToIntDef(std::string_view text, std::int32_t fallback) {
   return ParseInt(text).value_or(fallback);

@@ -112,8 +112,7 @@ bool NearRoundingEdge(std::int64_t fixed) {
 // computing it.
 class Mapping {
  public:
-  Mapping(const Turn& t, const Bitmap& source, const std::uint8_t* blank)
-      : t_(t), source_(source) {
+  Mapping(const Turn& t, const Bitmap& source, const std::uint8_t* blank) : t_(t), source_(source) {
     for (int k = 0; k < t.width; ++k) {
       kc_.push_back(k * t.c);
       ks_.push_back(k * t.s);

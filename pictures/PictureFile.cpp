@@ -120,10 +120,18 @@ bool SavePictureFile(const fs::path& fileName, Bitmap& picture, int colors, std:
     return true;
   }
   switch (colors) {
-    case 2: picture = ReduceToTwoColors(picture); break;
-    case 16: picture = ReduceTo16Colors(picture); break;
-    case 256: picture = ReduceTo256Colors(picture); break;
-    default: picture.SetPixelFormat(PixelFormat::pf24bit); break;
+    case 2:
+      picture = ReduceToTwoColors(picture);
+      break;
+    case 16:
+      picture = ReduceTo16Colors(picture);
+      break;
+    case 256:
+      picture = ReduceTo256Colors(picture);
+      break;
+    default:
+      picture.SetPixelFormat(PixelFormat::pf24bit);
+      break;
   }
   try {
     WriteBmpFile(fileName, picture);

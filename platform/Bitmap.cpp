@@ -23,7 +23,9 @@ std::size_t Bitmap::StrideFor(int width, PixelFormat format) {
   return (bits + 31) / 32 * 4;
 }
 
-Bitmap::Bitmap(int width, int height, PixelFormat format) { Allocate(width, height, format, true); }
+Bitmap::Bitmap(int width, int height, PixelFormat format) {
+  Allocate(width, height, format, true);
+}
 
 Bitmap Bitmap::Filled(int width, int height, TColor color) {
   Bitmap b;
@@ -32,7 +34,9 @@ Bitmap Bitmap::Filled(int width, int height, TColor color) {
   return b;
 }
 
-Bitmap::Bitmap(const Bitmap& other) { *this = other; }
+Bitmap::Bitmap(const Bitmap& other) {
+  *this = other;
+}
 
 Bitmap& Bitmap::operator=(const Bitmap& other) {
   if (this == &other) return *this;
@@ -42,7 +46,9 @@ Bitmap& Bitmap::operator=(const Bitmap& other) {
   return *this;
 }
 
-Bitmap::Bitmap(Bitmap&& other) noexcept { *this = std::move(other); }
+Bitmap::Bitmap(Bitmap&& other) noexcept {
+  *this = std::move(other);
+}
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   if (this == &other) return *this;
@@ -83,10 +89,14 @@ void Bitmap::Allocate(int width, int height, PixelFormat format, bool zero) {
 int Bitmap::Index(int x, int y) const {
   const std::uint8_t* row = Row(y);
   switch (format_) {
-    case PixelFormat::pf1bit: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case PixelFormat::pf4bit: return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
-    case PixelFormat::pf8bit: return row[x];
-    default: return 0;
+    case PixelFormat::pf1bit:
+      return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case PixelFormat::pf4bit:
+      return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
+    case PixelFormat::pf8bit:
+      return row[x];
+    default:
+      return 0;
   }
 }
 
@@ -105,8 +115,11 @@ void Bitmap::SetIndex(int x, int y, int index) {
                      : static_cast<std::uint8_t>((byte & 0x0F) | ((index & 0x0F) << 4));
       break;
     }
-    case PixelFormat::pf8bit: row[x] = static_cast<std::uint8_t>(index); break;
-    default: break;
+    case PixelFormat::pf8bit:
+      row[x] = static_cast<std::uint8_t>(index);
+      break;
+    default:
+      break;
   }
 }
 
@@ -142,7 +155,9 @@ void Bitmap::SetPixel(int x, int y, TColor color) {
       p[0] = RedOf(color), p[1] = GreenOf(color), p[2] = BlueOf(color), p[3] = 255;
       break;
     }
-    default: SetIndex(x, y, NearestIndex(color)); break;
+    default:
+      SetIndex(x, y, NearestIndex(color));
+      break;
   }
 }
 
@@ -232,7 +247,8 @@ bool operator==(const Bitmap& a, const Bitmap& b) {
 
 std::vector<PaletteEntry> DefaultPalette(PixelFormat format) {
   switch (format) {
-    case PixelFormat::pf1bit: return {{0, 0, 0}, {255, 255, 255}};
+    case PixelFormat::pf1bit:
+      return {{0, 0, 0}, {255, 255, 255}};
     case PixelFormat::pf4bit:
       return {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
               {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {128, 128, 128},
@@ -251,7 +267,8 @@ std::vector<PaletteEntry> DefaultPalette(PixelFormat format) {
       }
       return p;
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 

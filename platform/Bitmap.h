@@ -19,10 +19,20 @@
 
 namespace quillo {
 
-enum class PixelFormat : std::uint8_t { pf1bit = 1, pf4bit = 4, pf8bit = 8, pf24bit = 24, pf32bit = 32 };
+enum class PixelFormat : std::uint8_t {
+  pf1bit = 1,
+  pf4bit = 4,
+  pf8bit = 8,
+  pf24bit = 24,
+  pf32bit = 32
+};
 
-constexpr int BitsOf(PixelFormat f) { return static_cast<int>(f); }
-constexpr bool IsPaletted(PixelFormat f) { return BitsOf(f) <= 8; }
+constexpr int BitsOf(PixelFormat f) {
+  return static_cast<int>(f);
+}
+constexpr bool IsPaletted(PixelFormat f) {
+  return BitsOf(f) <= 8;
+}
 
 class Bitmap {
  public:

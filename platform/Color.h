@@ -11,9 +11,15 @@ using TColor = std::uint32_t;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 
-constexpr std::uint8_t RedOf(TColor c) { return static_cast<std::uint8_t>(c); }
-constexpr std::uint8_t GreenOf(TColor c) { return static_cast<std::uint8_t>(c >> 8); }
-constexpr std::uint8_t BlueOf(TColor c) { return static_cast<std::uint8_t>(c >> 16); }
+constexpr std::uint8_t RedOf(TColor c) {
+  return static_cast<std::uint8_t>(c);
+}
+constexpr std::uint8_t GreenOf(TColor c) {
+  return static_cast<std::uint8_t>(c >> 8);
+}
+constexpr std::uint8_t BlueOf(TColor c) {
+  return static_cast<std::uint8_t>(c >> 16);
+}
 constexpr TColor RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return TColor(r) | TColor(g) << 8 | TColor(b) << 16;
 }
@@ -24,7 +30,11 @@ struct PaletteEntry {
   friend constexpr bool operator==(PaletteEntry, PaletteEntry) = default;
 };
 
-constexpr TColor ToColor(PaletteEntry e) { return RGB(e.r, e.g, e.b); }
-constexpr PaletteEntry ToEntry(TColor c) { return {RedOf(c), GreenOf(c), BlueOf(c)}; }
+constexpr TColor ToColor(PaletteEntry e) {
+  return RGB(e.r, e.g, e.b);
+}
+constexpr PaletteEntry ToEntry(TColor c) {
+  return {RedOf(c), GreenOf(c), BlueOf(c)};
+}
 
 }  // namespace quillo

@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const fs::path& path) {
+  return "\"" + path.string() + "\"";
+}
 
 constexpr std::size_t kWriteBuffer = std::size_t{1} << 20;
 
@@ -53,8 +55,7 @@ ByteBuffer ReadFileBytes(const fs::path& path, std::uint64_t maxBytes) {
   return bytes;
 }
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& target, mode_t newFileMode)
-    : target_(target) {
+AtomicFileWriter::AtomicFileWriter(const fs::path& target, mode_t newFileMode) : target_(target) {
   std::error_code ec;
   if (fs::is_symlink(target_, ec)) {
     const fs::path resolved = fs::weakly_canonical(target_, ec);

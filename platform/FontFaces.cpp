@@ -7,7 +7,7 @@ namespace quillo {
 namespace {
 
 char32_t Lower(char32_t c) {
-  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) ||      // Latin-1
+  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) ||     // Latin-1
       (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||  // Greek
       (c >= 0x410 && c <= 0x42F) ||                // Cyrillic
       (c >= 0xFF21 && c <= 0xFF3A)) {              // full-width Latin

@@ -43,7 +43,9 @@ struct Document {
   std::vector<Section> sections;
 };
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -215,7 +217,9 @@ std::string Serialize(const Document& doc) {
   return out;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+  return std::strerror(errno);
+}
 
 // Reads the whole file. nullopt when it exists but cannot be read (no permission, not a
 // regular file, an I/O error); empty when it is missing.
@@ -276,8 +280,7 @@ void Update(Change change) {
   }
   FileLock lock(path.string() + ".lock");
   if (!lock.Locked()) {
-    throw RegistryError("The settings could not be saved to " + path.string() + ": " +
-                        ErrnoText());
+    throw RegistryError("The settings could not be saved to " + path.string() + ": " + ErrnoText());
   }
   const std::optional<std::string> text = ReadWholeFile(path);
   if (!text) {
@@ -394,15 +397,16 @@ void ReplaceRegKey(std::string_view key, const RegValues& values) {
   for (const auto& [name, value] : values) replacement.lines.push_back({true, name, value, {}});
   Update([&](Document& doc) {
     // The new key takes the place of the old one in the file.
-    const auto first = std::find_if(doc.sections.begin(), doc.sections.end(), [&](const Section& s) {
-      return SameText(s.path, path) || IsSubKeyOf(s.path, path);
-    });
+    const auto first = std::find_if(
+        doc.sections.begin(), doc.sections.end(),
+        [&](const Section& s) { return SameText(s.path, path) || IsSubKeyOf(s.path, path); });
     const auto place = first - doc.sections.begin();
     std::erase_if(doc.sections, [&](const Section& s) {
       return SameText(s.path, path) || IsSubKeyOf(s.path, path);
     });
-    doc.sections.insert(doc.sections.begin() + std::min(place, static_cast<std::ptrdiff_t>(doc.sections.size())),
-                        std::move(replacement));
+    doc.sections.insert(
+        doc.sections.begin() + std::min(place, static_cast<std::ptrdiff_t>(doc.sections.size())),
+        std::move(replacement));
     return true;
   });
 }

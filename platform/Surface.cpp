@@ -85,10 +85,13 @@ void Surface::Stroke(std::span<const Point> path, bool closed) {
   for (std::size_t i = 0; i + 1 < path.size(); ++i) segment(path[i], path[i + 1]);
   if (closed && path.size() > 1) segment(path.back(), path.front());
   // A closed figure shrunk to one point (a 1 x 1 rectangle) is that pixel.
-  if (closed && !drewAny) s.pen.Add(path.front().y, path.front().x, std::int64_t(path.front().x) + 1);
+  if (closed && !drewAny)
+    s.pen.Add(path.front().y, path.front().x, std::int64_t(path.front().x) + 1);
 }
 
-void Surface::MoveTo(int x, int y) { penPos_ = {x, y}; }
+void Surface::MoveTo(int x, int y) {
+  penPos_ = {x, y};
+}
 
 void Surface::LineTo(int x, int y) {
   const Point points[2] = {penPos_, {x, y}};
@@ -103,20 +106,22 @@ void Surface::LineTo(int x, int y) {
 
 void Surface::Polyline(std::span<const Point> points) {
   if (points.size() < 2 || !PenVisible()) return;
-  const auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
-                                            [](Point a, Point b) { return a.y < b.y; });
+  const auto [lo, hi] =
+      std::minmax_element(points.begin(), points.end(), [](Point a, Point b) { return a.y < b.y; });
   const int width = PenWidth();
   Begin(std::int64_t(lo->y) - width, std::int64_t(hi->y) + width + 1);
   Stroke(points, false);
   Commit();
 }
 
-void Surface::Polygon(std::span<const Point> points) { DrawPolygon(points, true); }
+void Surface::Polygon(std::span<const Point> points) {
+  DrawPolygon(points, true);
+}
 
 void Surface::DrawPolygon(std::span<const Point> points, bool fill) {
   if (points.size() < 2) return;
-  const auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
-                                            [](Point a, Point b) { return a.y < b.y; });
+  const auto [lo, hi] =
+      std::minmax_element(points.begin(), points.end(), [](Point a, Point b) { return a.y < b.y; });
   const int width = PenWidth();
   Begin(std::int64_t(lo->y) - width, std::int64_t(hi->y) + width + 1);
   if (fill && BrushVisible()) raster::FillPolygonEvenOdd(points, scratch_->brush);
@@ -128,8 +133,7 @@ namespace {
 
 // psInsideFrame: the box a wide outline's path runs along so that the outline stays inside
 // the original box. A box too small for the pen collapses to its middle.
-void ShrinkForFrame(std::int64_t& l, std::int64_t& t, std::int64_t& r, std::int64_t& b,
-                    int width) {
+void ShrinkForFrame(std::int64_t& l, std::int64_t& t, std::int64_t& r, std::int64_t& b, int width) {
   auto shrink = [width](std::int64_t& lo, std::int64_t& hi) {
     const std::int64_t a = lo + width / 2, z = hi - (width - 1) / 2;
     if (z - a >= 1) {
@@ -177,7 +181,8 @@ void Surface::DrawRectangle(std::int64_t l, std::int64_t t, std::int64_t r, std:
   // The path runs through the outermost pixels of the box.
   const std::int64_t pr = r - 1, pb = b - 1;
   Begin(t - width, pb + width + 1);
-  const Point path[4] = {{int(pr), int(t)}, {int(l), int(t)}, {int(l), int(pb)}, {int(pr), int(pb)}};
+  const Point path[4] = {
+      {int(pr), int(t)}, {int(l), int(t)}, {int(l), int(pb)}, {int(pr), int(pb)}};
   Stroke(path, true);
   if (BrushVisible()) {
     const std::int64_t y0 = std::max<std::int64_t>(t + 1, inside.Top());
@@ -262,7 +267,9 @@ TColor Surface::Pixel(int x, int y) const {
   return target_.Contains(x, y) ? target_.Pixel(x, y) : clBlack;
 }
 
-void Surface::SetPixel(int x, int y, TColor color) { target_.SetPixel(x, y, color); }
+void Surface::SetPixel(int x, int y, TColor color) {
+  target_.SetPixel(x, y, color);
+}
 
 void Surface::CopyRect(const Rect& dest, const Bitmap& source, const Rect& srcRect) {
   raster::StretchCopy(target_, {dest.left, dest.top, dest.right, dest.bottom}, source,
@@ -275,14 +282,14 @@ void Surface::StretchDraw(const Rect& dest, const Bitmap& source) {
 }
 
 void Surface::Draw(int x, int y, const Bitmap& source) {
-  raster::StretchCopy(target_, {x, y, std::int64_t(x) + source.Width(),
-                                std::int64_t(y) + source.Height()},
+  raster::StretchCopy(target_,
+                      {x, y, std::int64_t(x) + source.Width(), std::int64_t(y) + source.Height()},
                       source, {0, 0, source.Width(), source.Height()});
 }
 
 void Surface::DrawTransparent(int x, int y, const Bitmap& source, TColor transparent) {
-  raster::StretchCopy(target_, {x, y, std::int64_t(x) + source.Width(),
-                                std::int64_t(y) + source.Height()},
+  raster::StretchCopy(target_,
+                      {x, y, std::int64_t(x) + source.Width(), std::int64_t(y) + source.Height()},
                       source, {0, 0, source.Width(), source.Height()}, &transparent);
 }
 

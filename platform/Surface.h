@@ -42,7 +42,13 @@ enum class PenMode : std::uint8_t {
 // The gaps of a styled line take the brush colour while the brush is bsSolid and stay
 // untouched under bsClear. psInsideFrame keeps a wide outline of a figure inside its box.
 enum class PenStyle : std::uint8_t {
-  psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame
+  psSolid,
+  psDash,
+  psDot,
+  psDashDot,
+  psDashDotDot,
+  psClear,
+  psInsideFrame
 };
 
 enum class BrushStyle : std::uint8_t { bsSolid, bsClear };

@@ -89,8 +89,8 @@ int FarEdgeMillimetres(int printableTenths, double pictureTenths) {
   return static_cast<int>(std::clamp<double>(millimetres, kMinDistance, kMaxDistance));
 }
 
-PlaceRect PrintTarget(int leftMm, int topMm, int pictureWidth, int pictureHeight,
-                      double printScale, double deviceScale) {
+PlaceRect PrintTarget(int leftMm, int topMm, int pictureWidth, int pictureHeight, double printScale,
+                      double deviceScale) {
   return {RoundHalfAway(leftMm * 10 * deviceScale), RoundHalfAway(topMm * 10 * deviceScale),
           RoundHalfAway(pictureWidth * printScale), RoundHalfAway(pictureHeight * printScale)};
 }

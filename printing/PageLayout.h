@@ -92,7 +92,7 @@ int FarEdgeMillimetres(int printableTenths, double pictureTenths);
 
 // The picture's rectangle on the printer, in its pixels from the printable area's corner: the
 // distances in millimetres, the picture's pixels at `printScale` printer pixels each.
-PlaceRect PrintTarget(int leftMm, int topMm, int pictureWidth, int pictureHeight,
-                      double printScale, double deviceScale);
+PlaceRect PrintTarget(int leftMm, int topMm, int pictureWidth, int pictureHeight, double printScale,
+                      double deviceScale);
 
 }  // namespace quillo

@@ -246,8 +246,8 @@ void TPageSetForm::FormShow() {
   PreviewGroupBox->SetCaption(sheet.paperName + QLatin1Char(' '));
   PortraitChkBtn->SetChecked(!sheet.landscape);
   LandscapeChkBtn->SetChecked(sheet.landscape);
-  Setup.Layout({sheet.paperWidth, sheet.paperHeight, sheet.left, sheet.top,
-                sheet.printableWidth, sheet.printableHeight},
+  Setup.Layout({sheet.paperWidth, sheet.paperHeight, sheet.left, sheet.top, sheet.printableWidth,
+                sheet.printableHeight},
                sheet.dpi, picture_.width(), picture_.height(), PreviewGroupBox->width(),
                PreviewGroupBox->height());
   const PlaceRect& box = Setup.Preview.box;

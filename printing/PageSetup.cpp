@@ -10,8 +10,8 @@ void TPageSetup::Restore(int storedWidthMm, int leftBlankMm, int topBlankMm) {
   SetTopBlank(topBlankMm);
 }
 
-void TPageSetup::Layout(const SheetMillimetres& sheet, int dpi, int pictureWidth,
-                        int pictureHeight, int groupWidth, int groupHeight) {
+void TPageSetup::Layout(const SheetMillimetres& sheet, int dpi, int pictureWidth, int pictureHeight,
+                        int groupWidth, int groupHeight) {
   pictureWidth_ = std::max(pictureWidth, 1);
   pictureHeight_ = std::max(pictureHeight, 1);
   Sheet = ToTenths(sheet);

@@ -19,11 +19,11 @@ class TPageSetup {
   int LeftBlank = 0;
   int TopBlank = 0;
 
-  double PreviewScale = 0;  // preview pixels per tenth; 0 until the first layout
+  double PreviewScale = 0;           // preview pixels per tenth; 0 until the first layout
   double DeviceScale = 300 / 254.0;  // printer pixels per tenth
-  double NaturalWidth = 0;   // tenths at one printer pixel per picture pixel
+  double NaturalWidth = 0;           // tenths at one printer pixel per picture pixel
   double NaturalHeight = 0;
-  double PrintScale = 5;     // printer pixels per picture pixel
+  double PrintScale = 5;  // printer pixels per picture pixel
   // The print width in tenths carried to the next layout; 0 for none. Read from the settings
   // in whole millimetres; after a layout, the exact width printed, so that a new layout on a
   // printer of the same resolution (another queue, the sheet turned) keeps the exact scale.

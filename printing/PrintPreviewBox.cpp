@@ -90,8 +90,8 @@ void TPrintPreviewBox::MouseUp() {
 
 void TPrintPreviewBox::DblClick() {
   dragging_ = false;
-  SetImagePlace((area_.width - place_.width) / 2, (area_.height - place_.height) / 2,
-                place_.width, place_.height);
+  SetImagePlace((area_.width - place_.width) / 2, (area_.height - place_.height) / 2, place_.width,
+                place_.height);
   if (OnImageMoved) OnImageMoved();
 }
 
@@ -111,8 +111,7 @@ void TPrintPreviewBox::Render() {
   if (!picture_.isNull() && target.isValid()) {
     painter.setClipRect(QRect(area_.left, area_.top, area_.width, area_.height));
     // Enlarged pixels stay sharp blocks, as they print; a reduced picture is smoothed.
-    const bool reduced =
-        target.width() < picture_.width() || target.height() < picture_.height();
+    const bool reduced = target.width() < picture_.width() || target.height() < picture_.height();
     const Qt::TransformationMode mode = reduced ? Qt::SmoothTransformation : Qt::FastTransformation;
     if (static_cast<qint64>(target.width()) * target.height() <=
         kMostScaledPixels * static_cast<qint64>(width()) * height()) {

@@ -29,9 +29,13 @@ QFont PixelFont(const char* family, int pixels) {
   return font;
 }
 
-QImage Art(const char* name) { return QImage(QStringLiteral(":/text/%1.png").arg(name)); }
+QImage Art(const char* name) {
+  return QImage(QStringLiteral(":/text/%1.png").arg(name));
+}
 
-std::string Stored(const char* name) { return ReadRegString(kRegPath, name); }
+std::string Stored(const char* name) {
+  return ReadRegString(kRegPath, name);
+}
 
 // The desktop's colours with every role set, so that the black of the window around does not
 // reach a control (scroll bars would turn black).
@@ -68,9 +72,13 @@ QStringList TTextBox::Lines() const {
   return text.split(QLatin1Char('\n'));
 }
 
-void TTextBox::SetLines(const QStringList& lines) { setPlainText(lines.join(QLatin1Char('\n'))); }
+void TTextBox::SetLines(const QStringList& lines) {
+  setPlainText(lines.join(QLatin1Char('\n')));
+}
 
-bool TTextBox::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+bool TTextBox::canInsertFromMimeData(const QMimeData* source) const {
+  return source->hasText();
+}
 
 void TTextBox::insertFromMimeData(const QMimeData* source) {
   if (!source->hasText()) return;
@@ -138,7 +146,8 @@ void TFontBox::CreateControls() {
   RichEdit = new TTextBox(ImageGroupBox);
   RichEdit->setGeometry(5, 19, 258, 216);
   RichEdit->setFont(PixelFont(kWindowFace, 12));
-  QObject::connect(RichEdit, &QPlainTextEdit::textChanged, this, [this] { FontManagerFontChange(); });
+  QObject::connect(RichEdit, &QPlainTextEdit::textChanged, this,
+                   [this] { FontManagerFontChange(); });
 
   FontManager = new TFontManager(this);
   FontManager->setFont(PixelFont("ＭＳ Ｐゴシック", 12));
@@ -171,7 +180,8 @@ void TFontBox::FormCreate() {
   ImageGroupBox->SetBorderColor(RGB(206, 0, 0));
 
   const std::string face = Stored("FontName");
-  FontManager->NameEdit->setText(QString::fromStdString(IsFontInstalled(face) ? face : kWindowFace));
+  FontManager->NameEdit->setText(
+      QString::fromStdString(IsFontInstalled(face) ? face : kWindowFace));
   // Choosing a face of tab 0 leaves the tab as it was, so its list is filled here.
   if (FontManager->TabIndex() == 0) FontManager->FillFontList();
 
@@ -202,15 +212,14 @@ void TFontBox::FormCreate() {
 void TFontBox::FormDestroy() {
   destroyed_ = true;
   try {
-    WriteRegValues(kRegPath,
-                   {{"FontBoxTop", std::to_string(y())},
-                    {"FontBoxLeft", std::to_string(x())},
-                    {"FontName", FontManager->NameEdit->text().toStdString()},
-                    {"FontBold", FontManager->Bold() ? "1" : "0"},
-                    {"FontItalic", FontManager->Italic() ? "1" : "0"},
-                    {"FontShadow", FontManager->Shadow() ? "1" : "0"},
-                    {"FontTate", FontManager->Tate() ? "1" : "0"},
-                    {"MojiPosition", std::to_string(Alignment())}});
+    WriteRegValues(kRegPath, {{"FontBoxTop", std::to_string(y())},
+                              {"FontBoxLeft", std::to_string(x())},
+                              {"FontName", FontManager->NameEdit->text().toStdString()},
+                              {"FontBold", FontManager->Bold() ? "1" : "0"},
+                              {"FontItalic", FontManager->Italic() ? "1" : "0"},
+                              {"FontShadow", FontManager->Shadow() ? "1" : "0"},
+                              {"FontTate", FontManager->Tate() ? "1" : "0"},
+                              {"MojiPosition", std::to_string(Alignment())}});
     std::vector<std::string> lines;
     for (const QString& line : RichEdit->Lines()) lines.push_back(line.toStdString());
     WriteMojiLines(lines);

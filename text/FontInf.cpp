@@ -19,7 +19,9 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::string_view kHeaders[kFontGroupCount] = {"A:", "B:", "C:", "D:", "E:"};
 
-bool FaceLess(const std::string& a, const std::string& b) { return CompareFaceNames(a, b) < 0; }
+bool FaceLess(const std::string& a, const std::string& b) {
+  return CompareFaceNames(a, b) < 0;
+}
 
 // The group a line heads, or -1 when it is a face name.
 int HeaderGroup(std::string_view line) {
@@ -230,7 +232,8 @@ FontGroups LoadFontFile(std::string_view bytes, const FaceSet& faces) {
   std::array<std::vector<std::string>, kFontGroupCount> lists;
   std::array<std::size_t, kFontGroupCount> counts{};
   for (const int held : holder) {
-    if (held >= 0) ++counts[static_cast<std::size_t>(entries[static_cast<std::size_t>(held)].group)];
+    if (held >= 0)
+      ++counts[static_cast<std::size_t>(entries[static_cast<std::size_t>(held)].group)];
   }
   for (int g = 1; g < kFontGroupCount; ++g) lists[g].reserve(counts[g]);
   // The entries still holding their face, in file order (the order the file was written in).
@@ -272,7 +275,9 @@ std::string FontFileBytes(const FontGroups& groups) {
   return out;
 }
 
-fs::path FontFilePath() { return RegistryFilePath().parent_path() / kFontFileName; }
+fs::path FontFilePath() {
+  return RegistryFilePath().parent_path() / kFontFileName;
+}
 
 FontGroupsLoad BuildFontGroups(
     const fs::path& path, const FaceSet& faces,

@@ -13,19 +13,20 @@ namespace {
 using Pattern = std::initializer_list<const char*>;
 
 // "1" is a pixel in the glyph colour, "2" a black pixel, "0" stays as it is.
-constexpr Pattern kBanner = {
-    "1111111000000000000000001100", "1111111000000000000000001100", "1100011000000000000000001100",
-    "1100000011111001101110011110", "1111110111111101111111011110", "1111110110001101110111001100",
-    "1110000110001101100011001100", "1110000110001101100011001100", "1110000011111001100011001111",
-    "1110000001110001100011000110"};
+constexpr Pattern kBanner = {"1111111000000000000000001100", "1111111000000000000000001100",
+                             "1100011000000000000000001100", "1100000011111001101110011110",
+                             "1111110111111101111111011110", "1111110110001101110111001100",
+                             "1110000110001101100011001100", "1110000110001101100011001100",
+                             "1110000011111001100011001111", "1110000001110001100011000110"};
 constexpr Pattern kBold = {"11111100", "11111110", "11001110", "11001110", "11111100",
                            "11111110", "11000111", "11000111", "11111111", "11111110"};
 constexpr Pattern kItalic = {"01111", "01111", "00110", "00110", "00110",
                              "01110", "01100", "01100", "11110", "11110"};
 constexpr Pattern kShadow = {"0111100", "1111110", "1122112", "1110022", "0111100",
                              "0021110", "1100112", "1111112", "0111122", "0022220"};
-constexpr Pattern kTate = {"00000011111", "01100111111", "01101110000", "11111111111", "11111111111",
-                           "01101101110", "01101100110", "01101111110", "00000111100"};
+constexpr Pattern kTate = {"00000011111", "01100111111", "01101110000",
+                           "11111111111", "11111111111", "01101101110",
+                           "01101100110", "01101111110", "00000111100"};
 
 constexpr TTabScheme kSchemes[kFontGroupCount] = {
     {RGB(200, 0, 0), RGB(255, 211, 200), RGB(255, 100, 100)},
@@ -46,8 +47,12 @@ void DrawPattern(Bitmap& target, int left, int top, Pattern rows, TColor glyph) 
   }
 }
 
-std::string Utf8(const QString& text) { return text.toStdString(); }
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+std::string Utf8(const QString& text) {
+  return text.toStdString();
+}
+QString FromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 TShiftState KeyShift(const QKeyEvent& event) {
   TShiftState shift = 0;
@@ -76,9 +81,9 @@ TFontManager::TFontManager(QWidget* parent) : TTabSheat(parent) {
   FontList->SetItemDrag(true);
 
   fontFile_ = FontFilePath();
-  FontGroupsLoad load = BuildFontGroups(
-      fontFile_, CurrentFontFaces().Installed(),
-      [](const std::string& name) { return CurrentFontFaces().CharSet(name); });
+  FontGroupsLoad load =
+      BuildFontGroups(fontFile_, CurrentFontFaces().Installed(),
+                      [](const std::string& name) { return CurrentFontFaces().CharSet(name); });
   FontGroups = std::move(load.groups);
   mayWrite_ = load.mayWrite;
   fontFileProblem_ = std::move(load.problem);
@@ -150,14 +155,30 @@ void TFontManager::SetToggle(bool& value, bool on) {
   FireFontChange();
 }
 
-QString TFontManager::BoldHint() const { return BoldBox->Hint(); }
-void TFontManager::SetBoldHint(const QString& hint) { BoldBox->SetHint(hint); }
-QString TFontManager::ItalicHint() const { return ItalicBox->Hint(); }
-void TFontManager::SetItalicHint(const QString& hint) { ItalicBox->SetHint(hint); }
-QString TFontManager::ShadowHint() const { return ShadowBox->Hint(); }
-void TFontManager::SetShadowHint(const QString& hint) { ShadowBox->SetHint(hint); }
-QString TFontManager::TateHint() const { return TateBox->Hint(); }
-void TFontManager::SetTateHint(const QString& hint) { TateBox->SetHint(hint); }
+QString TFontManager::BoldHint() const {
+  return BoldBox->Hint();
+}
+void TFontManager::SetBoldHint(const QString& hint) {
+  BoldBox->SetHint(hint);
+}
+QString TFontManager::ItalicHint() const {
+  return ItalicBox->Hint();
+}
+void TFontManager::SetItalicHint(const QString& hint) {
+  ItalicBox->SetHint(hint);
+}
+QString TFontManager::ShadowHint() const {
+  return ShadowBox->Hint();
+}
+void TFontManager::SetShadowHint(const QString& hint) {
+  ShadowBox->SetHint(hint);
+}
+QString TFontManager::TateHint() const {
+  return TateBox->Hint();
+}
+void TFontManager::SetTateHint(const QString& hint) {
+  TateBox->SetHint(hint);
+}
 
 void TFontManager::FireFontChange() {
   if (OnFontChange) OnFontChange();
@@ -261,7 +282,8 @@ void TFontManager::FontListChange() {
 void TFontManager::FillFontList() {
   FontList->ClearItems();
   QStringList items;
-  const FontGroup& group = FontGroups[static_cast<std::size_t>(std::clamp(TabIndex(), 0, kFontGroupCount - 1))];
+  const FontGroup& group =
+      FontGroups[static_cast<std::size_t>(std::clamp(TabIndex(), 0, kFontGroupCount - 1))];
   items.reserve(static_cast<qsizetype>(group.size()));
   for (const std::string& name : group.Names()) items.append(FromUtf8(name));
   FontList->SetItems(items);

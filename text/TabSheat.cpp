@@ -162,8 +162,7 @@ void TTabSheat::Paint() {
   picture_ = Bitmap::Filled(std::max(width(), 1), std::max(height(), 1), BackgroundColor());
   Surface canvas(picture_);
 
-  const bool across = tabPosition_ == TTabPosition::tpTop ||
-                      tabPosition_ == TTabPosition::tpBottom;
+  const bool across = tabPosition_ == TTabPosition::tpTop || tabPosition_ == TTabPosition::tpBottom;
   int iconWidth = 0;
   if (!images_.isNull() && TabCount() > 0) iconWidth = images_.width() / TabCount();
   const Bitmap icons = iconWidth > 0 ? BitmapFromImage(images_) : Bitmap();
@@ -202,8 +201,8 @@ void TTabSheat::Paint() {
       const int spanX = across ? tabWidth_ : tabHeight_;
       const int spanY = across ? tabHeight_ : tabWidth_;
       const int iconHeight = icons.Height();
-      const Rect dest{tab.Rect.left + (spanX - iconWidth) / 2, tab.Rect.top + (spanY - iconHeight) / 2,
-                      0, 0};
+      const Rect dest{tab.Rect.left + (spanX - iconWidth) / 2,
+                      tab.Rect.top + (spanY - iconHeight) / 2, 0, 0};
       canvas.CopyRect({dest.left, dest.top, dest.left + iconWidth, dest.top + iconHeight}, icons,
                       {i * iconWidth, 0, (i + 1) * iconWidth, iconHeight});
     }

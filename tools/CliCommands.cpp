@@ -261,7 +261,8 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     if (command == "fill") return Fill(rest);
     throw UsageError{"unknown command \"" + command + "\""};
   } catch (const UsageError& e) {
-    err << "quillo-paint-cli: " << e.message << '\n' << kUsage << "Try 'quillo-paint-cli --help'.\n";
+    err << "quillo-paint-cli: " << e.message << '\n'
+        << kUsage << "Try 'quillo-paint-cli --help'.\n";
     return kUsageError;
   } catch (const FileError& e) {
     err << "quillo-paint-cli: " << e.message << '\n';

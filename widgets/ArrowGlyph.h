@@ -8,9 +8,8 @@ namespace quillo {
 
 inline void DrawArrowGlyph(Surface& canvas, int left, int top, bool up, TColor arrow,
                            TColor button) {
-  static constexpr const char* kUp[9] = {"00001100", "00011100", "00111110",
-                                         "01111111", "11111100", "00011100",
-                                         "00011100", "00011100", "00011100"};
+  static constexpr const char* kUp[9] = {"00001100", "00011100", "00111110", "01111111", "11111100",
+                                         "00011100", "00011100", "00011100", "00011100"};
   static constexpr const char* kDown[9] = {"00011100", "00011100", "00011100",
                                            "00011100", "11111100", "01111111",
                                            "00111110", "00011100", "00001100"};

@@ -12,24 +12,24 @@ namespace {
 
 constexpr int kHeight = 21;
 constexpr int kBodyLeft = 17;
-constexpr TColor kKey = RGB(255, 0, 255);  // colour 0
+constexpr TColor kKey = RGB(255, 0, 255);      // colour 0
 constexpr TColor kWhite = RGB(255, 255, 255);  // colour 4
 
 // Colours 0 to 6 of the lamp and the body.
 std::array<TColor, 7> Colors(TColorType type) {
   if (type == TColorType::ctOrange) {
-    return {kKey, RGB(255, 132, 0), RGB(231, 107, 0), RGB(133, 49, 0), kWhite, RGB(100, 34, 0),
-            RGB(255, 183, 61)};
+    return {kKey,   RGB(255, 132, 0), RGB(231, 107, 0), RGB(133, 49, 0),
+            kWhite, RGB(100, 34, 0),  RGB(255, 183, 61)};
   }
-  return {kKey, RGB(0, 173, 0), RGB(0, 140, 0), RGB(0, 82, 0), kWhite, RGB(66, 66, 0),
-          RGB(57, 223, 57)};
+  return {kKey,   RGB(0, 173, 0), RGB(0, 140, 0),  RGB(0, 82, 0),
+          kWhite, RGB(66, 66, 0), RGB(57, 223, 57)};
 }
 
 // The lamp picture of a style, in the colours of a type. The pictures are drawn with colour
 // indexes 0 to 6, so the colours are a new colour table.
 Bitmap Lamp(TBodyStyle style, const std::array<TColor, 7>& colors) {
-  QImage lamp = WidgetArt(style == TBodyStyle::bsA ? QStringLiteral("LampA")
-                                                   : QStringLiteral("LampB"));
+  QImage lamp =
+      WidgetArt(style == TBodyStyle::bsA ? QStringLiteral("LampA") : QStringLiteral("LampB"));
   if (lamp.format() != QImage::Format_Indexed8) return {};
   QList<QRgb> table = lamp.colorTable();
   for (qsizetype i = 0; i < table.size() && i < qsizetype(colors.size()); ++i) {

@@ -29,15 +29,15 @@ enum class TScrollDirection : std::uint8_t { sdUp, sdDown };
 // Where the parts of a list box lie, for a size, style, row height, item count and top index.
 // Right and bottom edges are exclusive, except where a field says otherwise.
 struct TListLayout {
-  int margin = 4;           // the inner margin: 4 for sRound, 2 for sRectangle
-  int left = 0, top = 0;    // the inner rectangle, where the lines are
+  int margin = 4;         // the inner margin: 4 for sRound, 2 for sRectangle
+  int left = 0, top = 0;  // the inner rectangle, where the lines are
   int right = 0, bottom = 0;
-  int visibleRows = 0;      // whole rows in the inner height
-  bool scrollBar = false;   // more items than visible rows, and room for the track
-  int trackTop = 0;         // the track's ends; the thumb moves between them
+  int visibleRows = 0;     // whole rows in the inner height
+  bool scrollBar = false;  // more items than visible rows, and room for the track
+  int trackTop = 0;        // the track's ends; the thumb moves between them
   int trackBottom = 0;
   int thumbTop = 0;
-  int thumbLength = 0;      // at least 1 with a scroll bar
+  int thumbLength = 0;       // at least 1 with a scroll bar
   double pixelsPerItem = 0;  // thumb movement per item of top index; 0 when it cannot move
 
   // Computes the layout. `topIndex` is taken as it comes (clamp it first).

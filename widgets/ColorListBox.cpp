@@ -54,14 +54,17 @@ TListLayout TListLayout::Of(int width, int height, TBoxStyle style, int rowHeigh
 
 TColorListBox::TColorListBox(QWidget* parent)
     : TControl(parent),
-      repeat_(*this, [this] { ScrollRows(repeating_ == Scrolling::up ? TScrollDirection::sdUp
-                                                                     : TScrollDirection::sdDown,
-                                         1); },
-              [this] {
-                repeating_ = Scrolling::none;
-                thumbDragging_ = false;
-                clickPending_ = false;
-              }) {
+      repeat_(
+          *this,
+          [this] {
+            ScrollRows(
+                repeating_ == Scrolling::up ? TScrollDirection::sdUp : TScrollDirection::sdDown, 1);
+          },
+          [this] {
+            repeating_ = Scrolling::none;
+            thumbDragging_ = false;
+            clickPending_ = false;
+          }) {
   setMinimumWidth(kMinWidth);
   resize(130, 110);
 }

@@ -55,9 +55,10 @@ class TControl : public QWidget {
 
   // Dragging this control onto others.
   TDragMode DragMode = TDragMode::dmManual;
-  TDragKind DragKind = TDragKind::dkDrag;  // kept for the windows' descriptions; docking is not done
-  TCursor DragCursor = crDrag;             // shown over a control that takes the drop
-  TNotifyEvent OnStartDrag;                // the drag began (the pointer passed the threshold)
+  TDragKind DragKind =
+      TDragKind::dkDrag;        // kept for the windows' descriptions; docking is not done
+  TCursor DragCursor = crDrag;  // shown over a control that takes the drop
+  TNotifyEvent OnStartDrag;     // the drag began (the pointer passed the threshold)
   TEndDragEvent OnEndDrag;
   // Taking drops of other controls: a control without OnDragOver takes none.
   TDragOverEvent OnDragOver;

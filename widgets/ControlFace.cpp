@@ -66,8 +66,9 @@ void DrawPicture(Bitmap& face, int x, int y, const QImage& picture) {
       const auto mix = [a](int over, int below) {
         return static_cast<std::uint8_t>((over * a + below * (255 - a) + 127) / 255);
       };
-      face.SetPixel(tx, ty, RGB(mix(qRed(p), RedOf(under)), mix(qGreen(p), GreenOf(under)),
-                                mix(qBlue(p), BlueOf(under))));
+      face.SetPixel(tx, ty,
+                    RGB(mix(qRed(p), RedOf(under)), mix(qGreen(p), GreenOf(under)),
+                        mix(qBlue(p), BlueOf(under))));
     }
   }
 }

@@ -27,8 +27,9 @@ int WidthFor(int maxLength) {
 
 TSpiner::TSpiner(QWidget* parent)
     : TControl(parent),
-      repeat_(*this, [this] { Step(held_ == Arrow::up ? increment_ : -increment_); },
-              [this] { held_ = Arrow::none; }) {
+      repeat_(
+          *this, [this] { Step(held_ == Arrow::up ? increment_ : -increment_); },
+          [this] { held_ = Arrow::none; }) {
   FitSize();
 }
 
@@ -54,8 +55,7 @@ void TSpiner::FitSize() {
 
 std::string TSpiner::Digits(int value, int maxLength) {
   maxLength = std::clamp(maxLength, 1, 5);
-  std::uint64_t magnitude =
-      value < 0 ? std::uint64_t(-std::int64_t(value)) : std::uint64_t(value);
+  std::uint64_t magnitude = value < 0 ? std::uint64_t(-std::int64_t(value)) : std::uint64_t(value);
   std::string cells(static_cast<std::size_t>(maxLength), '0');
   for (int k = maxLength - 1; k >= 0; --k, magnitude /= 10) {
     cells[static_cast<std::size_t>(k)] = static_cast<char>('0' + magnitude % 10);

@@ -9,23 +9,40 @@ namespace quillo::metafile {
 
 const char* CodePageOfCharset(int charset) {
   switch (charset) {
-    case 77: return "MACINTOSH";
-    case 128: return "CP932";   // SHIFTJIS_CHARSET
-    case 129: return "CP949";   // HANGUL_CHARSET
-    case 130: return "JOHAB";   // JOHAB_CHARSET
-    case 134: return "CP936";   // GB2312_CHARSET (Windows uses GBK, its superset)
-    case 136: return "CP950";   // CHINESEBIG5_CHARSET
-    case 161: return "CP1253";  // GREEK_CHARSET
-    case 162: return "CP1254";  // TURKISH_CHARSET
-    case 163: return "CP1258";  // VIETNAMESE_CHARSET
-    case 177: return "CP1255";  // HEBREW_CHARSET
-    case 178: return "CP1256";  // ARABIC_CHARSET
-    case 186: return "CP1257";  // BALTIC_CHARSET
-    case 204: return "CP1251";  // RUSSIAN_CHARSET
-    case 222: return "CP874";   // THAI_CHARSET
-    case 238: return "CP1250";  // EASTEUROPE_CHARSET
-    case 255: return "CP437";   // OEM_CHARSET
-    default: return "CP1252";   // ANSI, DEFAULT and SYMBOL
+    case 77:
+      return "MACINTOSH";
+    case 128:
+      return "CP932";  // SHIFTJIS_CHARSET
+    case 129:
+      return "CP949";  // HANGUL_CHARSET
+    case 130:
+      return "JOHAB";  // JOHAB_CHARSET
+    case 134:
+      return "CP936";  // GB2312_CHARSET (Windows uses GBK, its superset)
+    case 136:
+      return "CP950";  // CHINESEBIG5_CHARSET
+    case 161:
+      return "CP1253";  // GREEK_CHARSET
+    case 162:
+      return "CP1254";  // TURKISH_CHARSET
+    case 163:
+      return "CP1258";  // VIETNAMESE_CHARSET
+    case 177:
+      return "CP1255";  // HEBREW_CHARSET
+    case 178:
+      return "CP1256";  // ARABIC_CHARSET
+    case 186:
+      return "CP1257";  // BALTIC_CHARSET
+    case 204:
+      return "CP1251";  // RUSSIAN_CHARSET
+    case 222:
+      return "CP874";  // THAI_CHARSET
+    case 238:
+      return "CP1250";  // EASTEUROPE_CHARSET
+    case 255:
+      return "CP437";  // OEM_CHARSET
+    default:
+      return "CP1252";  // ANSI, DEFAULT and SYMBOL
   }
 }
 
@@ -34,12 +51,16 @@ namespace {
 // Whether a byte starts a two-byte character in the code page.
 bool IsLeadByte(int charset, std::uint8_t b) {
   switch (charset) {
-    case 128: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case 128:
+      return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     case 129:
     case 134:
-    case 136: return b >= 0x81 && b <= 0xFE;
-    case 130: return b >= 0x84 && b <= 0xF9;
-    default: return false;
+    case 136:
+      return b >= 0x81 && b <= 0xFE;
+    case 130:
+      return b >= 0x84 && b <= 0xF9;
+    default:
+      return false;
   }
 }
 

@@ -18,7 +18,7 @@ namespace quillo::metafile {
 namespace {
 
 constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
-constexpr std::size_t kMinHeader = 88;                // through szlMillimeters
+constexpr std::size_t kMinHeader = 88;               // through szlMillimeters
 
 // Ends playback: a record whose contents do not fit its size.
 struct BadRecord {};
@@ -28,7 +28,9 @@ QRectF RectAt(RecordReader& r, std::size_t at) {
   return QRectF(QPointF(l, t), QPointF(right, b));
 }
 
-QPointF PointAt(RecordReader& r, std::size_t at) { return QPointF(r.I32(at), r.I32(at + 4)); }
+QPointF PointAt(RecordReader& r, std::size_t at) {
+  return QPointF(r.I32(at), r.I32(at + 4));
+}
 
 // `count` points of 32 bits (POINTL) or 16 bits (POINTS) a coordinate at `at`.
 std::vector<QPointF> Points(RecordReader& r, std::size_t at, std::uint64_t count, bool small) {
@@ -67,23 +69,46 @@ LogFont StockFont(const char* face, int height, int pitchAndFamily) {
 // The objects GetStockObject gives, by their index.
 GdiObject StockObject(std::uint32_t index) {
   switch (index) {
-    case 0: return StockBrush(clWhite);
-    case 1: return StockBrush(0xC0C0C0);
-    case 2: return StockBrush(0x808080);
-    case 3: return StockBrush(0x404040);
-    case 4: return StockBrush(clBlack);
-    case 5: { LogBrush b; b.style = 1; return b; }
-    case 6: return StockPen(clWhite);
-    case 7: return StockPen(clBlack);
-    case 8: return StockPen(clBlack, 5);
-    case 10: case 11: case 16: return StockFont("Courier New", 16, 0x31);
-    case 12: return StockFont("Arial", 16, 0x22);
-    case 13: case 14: return StockFont("Arial", 16, 0x22);
-    case 15: return LogPalette{};
-    case 17: return StockFont("Arial", -11, 0x22);
-    case 18: return StockBrush(clWhite);
-    case 19: return StockPen(clBlack);
-    default: return std::monostate{};
+    case 0:
+      return StockBrush(clWhite);
+    case 1:
+      return StockBrush(0xC0C0C0);
+    case 2:
+      return StockBrush(0x808080);
+    case 3:
+      return StockBrush(0x404040);
+    case 4:
+      return StockBrush(clBlack);
+    case 5: {
+      LogBrush b;
+      b.style = 1;
+      return b;
+    }
+    case 6:
+      return StockPen(clWhite);
+    case 7:
+      return StockPen(clBlack);
+    case 8:
+      return StockPen(clBlack, 5);
+    case 10:
+    case 11:
+    case 16:
+      return StockFont("Courier New", 16, 0x31);
+    case 12:
+      return StockFont("Arial", 16, 0x22);
+    case 13:
+    case 14:
+      return StockFont("Arial", 16, 0x22);
+    case 15:
+      return LogPalette{};
+    case 17:
+      return StockFont("Arial", -11, 0x22);
+    case 18:
+      return StockBrush(clWhite);
+    case 19:
+      return StockPen(clBlack);
+    default:
+      return std::monostate{};
   }
 }
 
@@ -122,9 +147,16 @@ class EmfPlayer {
   // The records the player draws or keeps state from; the rest are skipped unread.
   static bool Handles(std::uint32_t type) {
     switch (type) {
-      case U_EMR_HEADER: case U_EMR_SETBRUSHORGEX: case U_EMR_SETMAPPERFLAGS:
-      case U_EMR_SETCOLORADJUSTMENT: case U_EMR_SETMETARGN: case U_EMR_EXTFLOODFILL:
-      case U_EMR_UNDEF69: case U_EMR_COMMENT: case U_EMR_MASKBLT: case U_EMR_PLGBLT:
+      case U_EMR_HEADER:
+      case U_EMR_SETBRUSHORGEX:
+      case U_EMR_SETMAPPERFLAGS:
+      case U_EMR_SETCOLORADJUSTMENT:
+      case U_EMR_SETMETARGN:
+      case U_EMR_EXTFLOODFILL:
+      case U_EMR_UNDEF69:
+      case U_EMR_COMMENT:
+      case U_EMR_MASKBLT:
+      case U_EMR_PLGBLT:
         return false;
       default:
         return (type >= U_EMR_POLYBEZIER && type <= U_EMR_POLYDRAW16) ||
@@ -143,20 +175,25 @@ class EmfPlayer {
 
   static void CheckOffsets(std::uint32_t type, RecordReader& r) {
     switch (type) {
-      case U_EMR_BITBLT: case U_EMR_STRETCHBLT: case U_EMR_ALPHABLEND:
+      case U_EMR_BITBLT:
+      case U_EMR_STRETCHBLT:
+      case U_EMR_ALPHABLEND:
       case U_EMR_TRANSPARENTBLT:
         if (r.Size() >= 100) CheckDib(r, 84);
         break;
-      case U_EMR_SETDIBITSTODEVICE: case U_EMR_STRETCHDIBITS:
+      case U_EMR_SETDIBITSTODEVICE:
+      case U_EMR_STRETCHDIBITS:
         if (r.Size() >= 64) CheckDib(r, 48);
         break;
-      case U_EMR_CREATEMONOBRUSH: case U_EMR_CREATEDIBPATTERNBRUSHPT:
+      case U_EMR_CREATEMONOBRUSH:
+      case U_EMR_CREATEDIBPATTERNBRUSHPT:
         if (r.Size() >= 32) CheckDib(r, 16);
         break;
       case U_EMR_EXTCREATEPEN:
         if (r.Size() >= 28) CheckDib(r, 12);
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -277,8 +314,8 @@ class EmfPlayer {
         const QImage image = Dib(r, 48, r.U32(64), false);
         const double cx = r.I32(40), cy = r.I32(44);
         const QRectF dest(r.I32(24), r.I32(28), cx, cy);
-        const QRectF src(r.I32(32), SourceTop(DibInfo(r, 48), image.height(), r.I32(36), cy),
-                         cx, cy);
+        const QRectF src(r.I32(32), SourceTop(DibInfo(r, 48), image.height(), r.I32(36), cy), cx,
+                         cy);
         if (!image.isNull()) gdi_.StretchBitmap(dest, image, src, 0x00CC0020);
         break;
       }
@@ -307,29 +344,48 @@ class EmfPlayer {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 
   void Play(std::uint32_t type, RecordReader& r) {
     switch (type) {
-      case U_EMR_POLYBEZIER: case U_EMR_POLYGON: case U_EMR_POLYLINE:
-      case U_EMR_POLYBEZIERTO: case U_EMR_POLYLINETO:
-      case U_EMR_POLYBEZIER16: case U_EMR_POLYGON16: case U_EMR_POLYLINE16:
-      case U_EMR_POLYBEZIERTO16: case U_EMR_POLYLINETO16: {
+      case U_EMR_POLYBEZIER:
+      case U_EMR_POLYGON:
+      case U_EMR_POLYLINE:
+      case U_EMR_POLYBEZIERTO:
+      case U_EMR_POLYLINETO:
+      case U_EMR_POLYBEZIER16:
+      case U_EMR_POLYGON16:
+      case U_EMR_POLYLINE16:
+      case U_EMR_POLYBEZIERTO16:
+      case U_EMR_POLYLINETO16: {
         const bool small = type >= U_EMR_POLYBEZIER16;
         const auto points = Points(r, 28, r.U32(24), small);
         switch (small ? type - U_EMR_POLYBEZIER16 + U_EMR_POLYBEZIER : type) {
-          case U_EMR_POLYBEZIER: gdi_.PolyBezier(points); break;
-          case U_EMR_POLYGON: gdi_.PolyPolygon(std::span(&points, 1)); break;
-          case U_EMR_POLYLINE: gdi_.Polyline(points); break;
-          case U_EMR_POLYBEZIERTO: gdi_.PolyBezierTo(points); break;
-          default: gdi_.PolylineTo(points); break;
+          case U_EMR_POLYBEZIER:
+            gdi_.PolyBezier(points);
+            break;
+          case U_EMR_POLYGON:
+            gdi_.PolyPolygon(std::span(&points, 1));
+            break;
+          case U_EMR_POLYLINE:
+            gdi_.Polyline(points);
+            break;
+          case U_EMR_POLYBEZIERTO:
+            gdi_.PolyBezierTo(points);
+            break;
+          default:
+            gdi_.PolylineTo(points);
+            break;
         }
         break;
       }
-      case U_EMR_POLYPOLYLINE: case U_EMR_POLYPOLYGON:
-      case U_EMR_POLYPOLYLINE16: case U_EMR_POLYPOLYGON16: {
+      case U_EMR_POLYPOLYLINE:
+      case U_EMR_POLYPOLYGON:
+      case U_EMR_POLYPOLYLINE16:
+      case U_EMR_POLYPOLYGON16: {
         const bool small = type >= U_EMR_POLYPOLYLINE16;
         const std::uint64_t polys = r.U32(24), total = r.U32(28);
         if (!r.Fits(32, polys, 4)) throw BadRecord{};
@@ -339,7 +395,8 @@ class EmfPlayer {
         for (std::uint64_t i = 0; i < polys; ++i) {
           const std::uint64_t n = r.U32(32 + static_cast<std::size_t>(i) * 4);
           if (n > total - used) throw BadRecord{};
-          shapes.emplace_back(all.begin() + std::ptrdiff_t(used), all.begin() + std::ptrdiff_t(used + n));
+          shapes.emplace_back(all.begin() + std::ptrdiff_t(used),
+                              all.begin() + std::ptrdiff_t(used + n));
           used += n;
         }
         if (type == U_EMR_POLYPOLYGON || type == U_EMR_POLYPOLYGON16) {
@@ -349,7 +406,8 @@ class EmfPlayer {
         }
         break;
       }
-      case U_EMR_POLYDRAW: case U_EMR_POLYDRAW16: {
+      case U_EMR_POLYDRAW:
+      case U_EMR_POLYDRAW16: {
         const bool small = type == U_EMR_POLYDRAW16;
         const std::uint64_t count = r.U32(24);
         const auto points = Points(r, 28, count, small);
@@ -358,31 +416,69 @@ class EmfPlayer {
         gdi_.PolyDraw(points, types);
         break;
       }
-      case U_EMR_SETWINDOWEXTEX: gdi_.SetWindowExt(QSizeF(r.I32(8), r.I32(12))); break;
-      case U_EMR_SETWINDOWORGEX: gdi_.SetWindowOrg(PointAt(r, 8)); break;
-      case U_EMR_SETVIEWPORTEXTEX: gdi_.SetViewportExt(QSizeF(r.I32(8), r.I32(12))); break;
-      case U_EMR_SETVIEWPORTORGEX: gdi_.SetViewportOrg(PointAt(r, 8)); break;
+      case U_EMR_SETWINDOWEXTEX:
+        gdi_.SetWindowExt(QSizeF(r.I32(8), r.I32(12)));
+        break;
+      case U_EMR_SETWINDOWORGEX:
+        gdi_.SetWindowOrg(PointAt(r, 8));
+        break;
+      case U_EMR_SETVIEWPORTEXTEX:
+        gdi_.SetViewportExt(QSizeF(r.I32(8), r.I32(12)));
+        break;
+      case U_EMR_SETVIEWPORTORGEX:
+        gdi_.SetViewportOrg(PointAt(r, 8));
+        break;
       case U_EMR_SCALEVIEWPORTEXTEX:
         gdi_.ScaleViewportExt(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
         break;
       case U_EMR_SCALEWINDOWEXTEX:
         gdi_.ScaleWindowExt(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
         break;
-      case U_EMR_SETPIXELV: gdi_.SetPixel(PointAt(r, 8), gdi_.ResolveColor(r.U32(16))); break;
-      case U_EMR_SETMAPMODE: gdi_.SetMapMode(r.I32(8)); break;
-      case U_EMR_SETBKMODE: gdi_.SetBkMode(r.I32(8)); break;
-      case U_EMR_SETPOLYFILLMODE: gdi_.SetPolyFillMode(r.I32(8)); break;
-      case U_EMR_SETROP2: gdi_.SetRop2(r.I32(8)); break;
-      case U_EMR_SETSTRETCHBLTMODE: gdi_.SetStretchBltMode(r.I32(8)); break;
-      case U_EMR_SETTEXTALIGN: gdi_.SetTextAlign(r.I32(8)); break;
-      case U_EMR_SETTEXTCOLOR: gdi_.SetTextColor(gdi_.ResolveColor(r.U32(8))); break;
-      case U_EMR_SETBKCOLOR: gdi_.SetBkColor(gdi_.ResolveColor(r.U32(8))); break;
-      case U_EMR_OFFSETCLIPRGN: gdi_.OffsetClipRegion(PointAt(r, 8)); break;
-      case U_EMR_MOVETOEX: gdi_.MoveTo(PointAt(r, 8)); break;
-      case U_EMR_EXCLUDECLIPRECT: gdi_.ExcludeClipRect(RectAt(r, 8)); break;
-      case U_EMR_INTERSECTCLIPRECT: gdi_.IntersectClipRect(RectAt(r, 8)); break;
-      case U_EMR_SAVEDC: gdi_.SaveDC(); break;
-      case U_EMR_RESTOREDC: gdi_.RestoreDC(r.I32(8)); break;
+      case U_EMR_SETPIXELV:
+        gdi_.SetPixel(PointAt(r, 8), gdi_.ResolveColor(r.U32(16)));
+        break;
+      case U_EMR_SETMAPMODE:
+        gdi_.SetMapMode(r.I32(8));
+        break;
+      case U_EMR_SETBKMODE:
+        gdi_.SetBkMode(r.I32(8));
+        break;
+      case U_EMR_SETPOLYFILLMODE:
+        gdi_.SetPolyFillMode(r.I32(8));
+        break;
+      case U_EMR_SETROP2:
+        gdi_.SetRop2(r.I32(8));
+        break;
+      case U_EMR_SETSTRETCHBLTMODE:
+        gdi_.SetStretchBltMode(r.I32(8));
+        break;
+      case U_EMR_SETTEXTALIGN:
+        gdi_.SetTextAlign(r.I32(8));
+        break;
+      case U_EMR_SETTEXTCOLOR:
+        gdi_.SetTextColor(gdi_.ResolveColor(r.U32(8)));
+        break;
+      case U_EMR_SETBKCOLOR:
+        gdi_.SetBkColor(gdi_.ResolveColor(r.U32(8)));
+        break;
+      case U_EMR_OFFSETCLIPRGN:
+        gdi_.OffsetClipRegion(PointAt(r, 8));
+        break;
+      case U_EMR_MOVETOEX:
+        gdi_.MoveTo(PointAt(r, 8));
+        break;
+      case U_EMR_EXCLUDECLIPRECT:
+        gdi_.ExcludeClipRect(RectAt(r, 8));
+        break;
+      case U_EMR_INTERSECTCLIPRECT:
+        gdi_.IntersectClipRect(RectAt(r, 8));
+        break;
+      case U_EMR_SAVEDC:
+        gdi_.SaveDC();
+        break;
+      case U_EMR_RESTOREDC:
+        gdi_.RestoreDC(r.I32(8));
+        break;
       case U_EMR_SETWORLDTRANSFORM:
       case U_EMR_MODIFYWORLDTRANSFORM: {
         const QTransform t(r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28));
@@ -403,7 +499,9 @@ class EmfPlayer {
         }
         break;
       }
-      case U_EMR_DELETEOBJECT: Store(r.U32(8), std::monostate{}); break;
+      case U_EMR_DELETEOBJECT:
+        Store(r.U32(8), std::monostate{});
+        break;
       case U_EMR_CREATEPEN: {
         LogPen pen;
         pen.style = r.I32(12);
@@ -447,7 +545,9 @@ class EmfPlayer {
         Store(r.U32(8), brush);
         break;
       }
-      case U_EMR_EXTCREATEFONTINDIRECTW: Store(r.U32(8), Font(r, 12)); break;
+      case U_EMR_EXTCREATEFONTINDIRECTW:
+        Store(r.U32(8), Font(r, 12));
+        break;
       case U_EMR_CREATEPALETTE:
       case U_EMR_SETPALETTEENTRIES: {
         const bool create = type == U_EMR_CREATEPALETTE;
@@ -476,14 +576,25 @@ class EmfPlayer {
         }
         break;
       }
-      case U_EMR_RESIZEPALETTE: case U_EMR_REALIZEPALETTE: break;
+      case U_EMR_RESIZEPALETTE:
+      case U_EMR_REALIZEPALETTE:
+        break;
       case U_EMR_ANGLEARC:
         gdi_.AngleArc(PointAt(r, 8), r.U32(16), r.F32(20), r.F32(24));
         break;
-      case U_EMR_ELLIPSE: gdi_.Ellipse(RectAt(r, 8)); break;
-      case U_EMR_RECTANGLE: gdi_.Rectangle(RectAt(r, 8)); break;
-      case U_EMR_ROUNDRECT: gdi_.RoundRect(RectAt(r, 8), QSizeF(r.I32(24), r.I32(28))); break;
-      case U_EMR_ARC: case U_EMR_CHORD: case U_EMR_PIE: case U_EMR_ARCTO: {
+      case U_EMR_ELLIPSE:
+        gdi_.Ellipse(RectAt(r, 8));
+        break;
+      case U_EMR_RECTANGLE:
+        gdi_.Rectangle(RectAt(r, 8));
+        break;
+      case U_EMR_ROUNDRECT:
+        gdi_.RoundRect(RectAt(r, 8), QSizeF(r.I32(24), r.I32(28)));
+        break;
+      case U_EMR_ARC:
+      case U_EMR_CHORD:
+      case U_EMR_PIE:
+      case U_EMR_ARCTO: {
         const Gdi::ArcKind kind = type == U_EMR_ARC     ? Gdi::ArcKind::kArc
                                   : type == U_EMR_CHORD ? Gdi::ArcKind::kChord
                                   : type == U_EMR_PIE   ? Gdi::ArcKind::kPie
@@ -491,19 +602,44 @@ class EmfPlayer {
         gdi_.Arc(kind, RectAt(r, 8), PointAt(r, 24), PointAt(r, 32));
         break;
       }
-      case U_EMR_LINETO: gdi_.LineTo(PointAt(r, 8)); break;
-      case U_EMR_SETARCDIRECTION: gdi_.SetArcDirection(r.I32(8)); break;
-      case U_EMR_SETMITERLIMIT: gdi_.SetMiterLimit(r.U32(8)); break;
-      case U_EMR_BEGINPATH: gdi_.BeginPath(); break;
-      case U_EMR_ENDPATH: gdi_.EndPath(); break;
-      case U_EMR_CLOSEFIGURE: gdi_.CloseFigure(); break;
-      case U_EMR_FILLPATH: gdi_.FillPath(); break;
-      case U_EMR_STROKEANDFILLPATH: gdi_.StrokeAndFillPath(); break;
-      case U_EMR_STROKEPATH: gdi_.StrokePath(); break;
-      case U_EMR_FLATTENPATH: break;  // curves are drawn flat anyway
-      case U_EMR_WIDENPATH: gdi_.WidenPath(); break;
-      case U_EMR_SELECTCLIPPATH: gdi_.SelectClipPath(r.I32(8)); break;
-      case U_EMR_ABORTPATH: gdi_.AbortPath(); break;
+      case U_EMR_LINETO:
+        gdi_.LineTo(PointAt(r, 8));
+        break;
+      case U_EMR_SETARCDIRECTION:
+        gdi_.SetArcDirection(r.I32(8));
+        break;
+      case U_EMR_SETMITERLIMIT:
+        gdi_.SetMiterLimit(r.U32(8));
+        break;
+      case U_EMR_BEGINPATH:
+        gdi_.BeginPath();
+        break;
+      case U_EMR_ENDPATH:
+        gdi_.EndPath();
+        break;
+      case U_EMR_CLOSEFIGURE:
+        gdi_.CloseFigure();
+        break;
+      case U_EMR_FILLPATH:
+        gdi_.FillPath();
+        break;
+      case U_EMR_STROKEANDFILLPATH:
+        gdi_.StrokeAndFillPath();
+        break;
+      case U_EMR_STROKEPATH:
+        gdi_.StrokePath();
+        break;
+      case U_EMR_FLATTENPATH:
+        break;  // curves are drawn flat anyway
+      case U_EMR_WIDENPATH:
+        gdi_.WidenPath();
+        break;
+      case U_EMR_SELECTCLIPPATH:
+        gdi_.SelectClipPath(r.I32(8));
+        break;
+      case U_EMR_ABORTPATH:
+        gdi_.AbortPath();
+        break;
       case U_EMR_FILLRGN: {
         const GdiRegion region = Region(r, 32, r.U32(24), false);
         const GdiObject* brush = Object(r.U32(28));
@@ -524,8 +660,12 @@ class EmfPlayer {
         }
         break;
       }
-      case U_EMR_INVERTRGN: gdi_.InvertRegion(Region(r, 28, r.U32(24), false)); break;
-      case U_EMR_PAINTRGN: gdi_.PaintRegion(Region(r, 28, r.U32(24), false)); break;
+      case U_EMR_INVERTRGN:
+        gdi_.InvertRegion(Region(r, 28, r.U32(24), false));
+        break;
+      case U_EMR_PAINTRGN:
+        gdi_.PaintRegion(Region(r, 28, r.U32(24), false));
+        break;
       case U_EMR_EXTSELECTCLIPRGN: {
         const std::uint32_t bytes = r.U32(8);
         const int mode = r.I32(12);
@@ -537,13 +677,22 @@ class EmfPlayer {
         }
         break;
       }
-      case U_EMR_EXTTEXTOUTA: Text(r, false); break;
-      case U_EMR_EXTTEXTOUTW: Text(r, true); break;
-      case U_EMR_BITBLT: case U_EMR_STRETCHBLT: case U_EMR_STRETCHDIBITS:
-      case U_EMR_SETDIBITSTODEVICE: case U_EMR_ALPHABLEND: case U_EMR_TRANSPARENTBLT:
+      case U_EMR_EXTTEXTOUTA:
+        Text(r, false);
+        break;
+      case U_EMR_EXTTEXTOUTW:
+        Text(r, true);
+        break;
+      case U_EMR_BITBLT:
+      case U_EMR_STRETCHBLT:
+      case U_EMR_STRETCHDIBITS:
+      case U_EMR_SETDIBITSTODEVICE:
+      case U_EMR_ALPHABLEND:
+      case U_EMR_TRANSPARENTBLT:
         Bitmap(r, type);
         break;
-      default: break;
+      default:
+        break;
     }
   }
 

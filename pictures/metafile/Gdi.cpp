@@ -20,7 +20,9 @@ double ClampCoordinate(double v) {
   return std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
 }
 
-QColor ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QColor ToQColor(TColor c) {
+  return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 // The 8 x 8 hatch patterns, one byte a row, the leftmost pixel in the highest bit.
 constexpr std::uint8_t kHatches[6][8] = {
@@ -42,9 +44,11 @@ bool IsInvertible(const QTransform& t) {
 
 }  // namespace
 
-Gdi::Gdi(QImage& target, const QTransform& playback, QSizeF deviceMm,
-         const PlaybackLimits& limits)
-    : target_(target), painter_(&target), playback_(playback), deviceMm_(deviceMm),
+Gdi::Gdi(QImage& target, const QTransform& playback, QSizeF deviceMm, const PlaybackLimits& limits)
+    : target_(target),
+      painter_(&target),
+      playback_(playback),
+      deviceMm_(deviceMm),
       limits_(limits) {
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setRenderHint(QPainter::TextAntialiasing, false);
@@ -62,14 +66,26 @@ void Gdi::SetMapMode(int mode) {
       dc_.windowExt = {1, 1};
       dc_.viewportExt = {1, 1};
       break;
-    case MM_LOMETRIC: unitsPerMm = 10; break;
-    case MM_HIMETRIC: unitsPerMm = 100; break;
-    case MM_LOENGLISH: unitsPerMm = 100 / 25.4; break;
-    case MM_HIENGLISH: unitsPerMm = 1000 / 25.4; break;
-    case MM_TWIPS: unitsPerMm = 1440 / 25.4; break;
+    case MM_LOMETRIC:
+      unitsPerMm = 10;
+      break;
+    case MM_HIMETRIC:
+      unitsPerMm = 100;
+      break;
+    case MM_LOENGLISH:
+      unitsPerMm = 100 / 25.4;
+      break;
+    case MM_HIENGLISH:
+      unitsPerMm = 1000 / 25.4;
+      break;
+    case MM_TWIPS:
+      unitsPerMm = 1440 / 25.4;
+      break;
     case MM_ISOTROPIC:
-    case MM_ANISOTROPIC: break;
-    default: return;
+    case MM_ANISOTROPIC:
+      break;
+    default:
+      return;
   }
   if (unitsPerMm > 0) {
     // y grows upward in the metric and English modes.
@@ -112,11 +128,20 @@ void Gdi::SetWorldTransform(const QTransform& t) {
 
 void Gdi::ModifyWorldTransform(const QTransform& t, int mode) {
   switch (mode) {
-    case 1: dc_.world = QTransform(); break;                       // MWT_IDENTITY
-    case 2: if (IsInvertible(t * dc_.world)) dc_.world = t * dc_.world; break;  // left
-    case 3: if (IsInvertible(dc_.world * t)) dc_.world = dc_.world * t; break;  // right
-    case 4: SetWorldTransform(t); break;                           // MWT_SET
-    default: break;
+    case 1:
+      dc_.world = QTransform();
+      break;  // MWT_IDENTITY
+    case 2:
+      if (IsInvertible(t * dc_.world)) dc_.world = t * dc_.world;
+      break;  // left
+    case 3:
+      if (IsInvertible(dc_.world * t)) dc_.world = dc_.world * t;
+      break;  // right
+    case 4:
+      SetWorldTransform(t);
+      break;  // MWT_SET
+    default:
+      break;
   }
   MappingChanged();
 }
@@ -246,26 +271,26 @@ void Gdi::ApplyClip() {
 
 void Gdi::ApplyRop2(int rop2) {
   static constexpr QPainter::CompositionMode kModes[17] = {
-      QPainter::CompositionMode_SourceOver,                    // (unused)
-      QPainter::CompositionMode_SourceOver,                    // R2_BLACK (black source)
-      QPainter::RasterOp_NotSourceAndNotDestination,           // R2_NOTMERGEPEN
-      QPainter::RasterOp_NotSourceAndDestination,              // R2_MASKNOTPEN
-      QPainter::RasterOp_NotSource,                            // R2_NOTCOPYPEN
-      QPainter::RasterOp_SourceAndNotDestination,              // R2_MASKPENNOT
-      QPainter::RasterOp_NotDestination,                       // R2_NOT
-      QPainter::RasterOp_SourceXorDestination,                 // R2_XORPEN
-      QPainter::RasterOp_NotSourceOrNotDestination,            // R2_NOTMASKPEN
-      QPainter::RasterOp_SourceAndDestination,                 // R2_MASKPEN
-      QPainter::RasterOp_NotSourceXorDestination,              // R2_NOTXORPEN
-      QPainter::CompositionMode_SourceOver,                    // R2_NOP (not drawn)
-      QPainter::RasterOp_NotSourceOrDestination,               // R2_MERGENOTPEN
-      QPainter::CompositionMode_SourceOver,                    // R2_COPYPEN
-      QPainter::RasterOp_SourceOrNotDestination,               // R2_MERGEPENNOT
-      QPainter::RasterOp_SourceOrDestination,                  // R2_MERGEPEN
-      QPainter::CompositionMode_SourceOver,                    // R2_WHITE (white source)
+      QPainter::CompositionMode_SourceOver,           // (unused)
+      QPainter::CompositionMode_SourceOver,           // R2_BLACK (black source)
+      QPainter::RasterOp_NotSourceAndNotDestination,  // R2_NOTMERGEPEN
+      QPainter::RasterOp_NotSourceAndDestination,     // R2_MASKNOTPEN
+      QPainter::RasterOp_NotSource,                   // R2_NOTCOPYPEN
+      QPainter::RasterOp_SourceAndNotDestination,     // R2_MASKPENNOT
+      QPainter::RasterOp_NotDestination,              // R2_NOT
+      QPainter::RasterOp_SourceXorDestination,        // R2_XORPEN
+      QPainter::RasterOp_NotSourceOrNotDestination,   // R2_NOTMASKPEN
+      QPainter::RasterOp_SourceAndDestination,        // R2_MASKPEN
+      QPainter::RasterOp_NotSourceXorDestination,     // R2_NOTXORPEN
+      QPainter::CompositionMode_SourceOver,           // R2_NOP (not drawn)
+      QPainter::RasterOp_NotSourceOrDestination,      // R2_MERGENOTPEN
+      QPainter::CompositionMode_SourceOver,           // R2_COPYPEN
+      QPainter::RasterOp_SourceOrNotDestination,      // R2_MERGEPENNOT
+      QPainter::RasterOp_SourceOrDestination,         // R2_MERGEPEN
+      QPainter::CompositionMode_SourceOver,           // R2_WHITE (white source)
   };
   painter_.setCompositionMode(rop2 >= 1 && rop2 <= 16 ? kModes[rop2]
-                                                       : QPainter::CompositionMode_SourceOver);
+                                                      : QPainter::CompositionMode_SourceOver);
 }
 
 QBrush Gdi::MakeBrush(const LogBrush& brush) const {
@@ -289,7 +314,8 @@ QBrush Gdi::MakeBrush(const LogBrush& brush) const {
     case 6:
       if (brush.pattern && !brush.pattern->isNull()) return QBrush(*brush.pattern);
       return QBrush(color);
-    default: return QBrush(color);
+    default:
+      return QBrush(color);
   }
 }
 
@@ -305,36 +331,65 @@ QPen Gdi::MakePen() const {
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     switch (style) {
-      case 1: pen.setDashPattern({18, 6}); break;
-      case 2: pen.setDashPattern({3, 3}); break;
-      case 3: pen.setDashPattern({9, 6, 3, 6}); break;
-      case 4: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
-      case 8: pen.setDashPattern({1, 1}); break;
-      default: break;
+      case 1:
+        pen.setDashPattern({18, 6});
+        break;
+      case 2:
+        pen.setDashPattern({3, 3});
+        break;
+      case 3:
+        pen.setDashPattern({9, 6, 3, 6});
+        break;
+      case 4:
+        pen.setDashPattern({9, 3, 3, 3, 3, 3});
+        break;
+      case 8:
+        pen.setDashPattern({1, 1});
+        break;
+      default:
+        break;
     }
     return pen;
   }
   const double width = PenWidthPixels();
   pen.setWidthF(width);
   switch (p.style & 0xF00) {
-    case 0x100: pen.setCapStyle(Qt::SquareCap); break;
-    case 0x200: pen.setCapStyle(Qt::FlatCap); break;
-    default: pen.setCapStyle(Qt::RoundCap); break;
+    case 0x100:
+      pen.setCapStyle(Qt::SquareCap);
+      break;
+    case 0x200:
+      pen.setCapStyle(Qt::FlatCap);
+      break;
+    default:
+      pen.setCapStyle(Qt::RoundCap);
+      break;
   }
   switch (p.style & 0xF000) {
-    case 0x1000: pen.setJoinStyle(Qt::BevelJoin); break;
+    case 0x1000:
+      pen.setJoinStyle(Qt::BevelJoin);
+      break;
     case 0x2000:
       pen.setJoinStyle(Qt::MiterJoin);
       pen.setMiterLimit(std::clamp(dc_.miterLimit, 1.0, 100.0));
       break;
-    default: pen.setJoinStyle(Qt::RoundJoin); break;
+    default:
+      pen.setJoinStyle(Qt::RoundJoin);
+      break;
   }
   // Geometric dashes are counted in pen widths.
   switch (style) {
-    case 1: pen.setDashPattern({3, 1}); break;
-    case 2: pen.setDashPattern({1, 1}); break;
-    case 3: pen.setDashPattern({3, 1, 1, 1}); break;
-    case 4: pen.setDashPattern({3, 1, 1, 1, 1, 1}); break;
+    case 1:
+      pen.setDashPattern({3, 1});
+      break;
+    case 2:
+      pen.setDashPattern({1, 1});
+      break;
+    case 3:
+      pen.setDashPattern({3, 1, 1, 1});
+      break;
+    case 4:
+      pen.setDashPattern({3, 1, 1, 1, 1, 1});
+      break;
     case 7: {
       QList<qreal> dashes;
       const double scale = width / std::max(p.width, 1e-9);
@@ -343,7 +398,8 @@ QPen Gdi::MakePen() const {
       if (!dashes.isEmpty()) pen.setDashPattern(dashes);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return pen;
 }
@@ -410,7 +466,9 @@ void Gdi::MoveTo(QPointF p) {
   if (pathOpen_) path_.moveTo(Map(p));
 }
 
-void Gdi::LineTo(QPointF p) { PolylineTo(std::span<const QPointF>(&p, 1)); }
+void Gdi::LineTo(QPointF p) {
+  PolylineTo(std::span<const QPointF>(&p, 1));
+}
 
 bool Gdi::DrawPolygonDirectly(const QPolygonF& polygon, bool closed) {
   const int style = dc_.pen.style & 0xF;
@@ -431,8 +489,7 @@ bool Gdi::DrawPolygonDirectly(const QPolygonF& polygon, bool closed) {
   painter_.setPen(penVisible ? MakePen() : QPen(Qt::NoPen));
   if (closed) {
     painter_.setBrush(brushVisible ? MakeBrush(dc_.brush) : QBrush(Qt::NoBrush));
-    painter_.drawPolygon(polygon,
-                         dc_.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    painter_.drawPolygon(polygon, dc_.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill);
   } else {
     painter_.drawPolyline(polygon);
   }
@@ -552,8 +609,12 @@ QPainterPath Gdi::BoxPath(QRectF box, Shape shape, QSizeF corner) const {
   QPainterPath path;
   auto add = [&](QRectF r, QSizeF c) {
     switch (shape) {
-      case Shape::kRect: path.addRect(r); break;
-      case Shape::kEllipse: path.addEllipse(r); break;
+      case Shape::kRect:
+        path.addRect(r);
+        break;
+      case Shape::kEllipse:
+        path.addEllipse(r);
+        break;
       case Shape::kRoundRect:
         path.addRoundedRect(r, std::min(std::abs(c.width()) / 2, r.width() / 2),
                             std::min(std::abs(c.height()) / 2, r.height() / 2));
@@ -585,13 +646,17 @@ QPainterPath Gdi::BoxPath(QRectF box, Shape shape, QSizeF corner) const {
   return MapPath(logical);
 }
 
-void Gdi::Rectangle(QRectF box) { Figure(BoxPath(box, Shape::kRect), true, true); }
+void Gdi::Rectangle(QRectF box) {
+  Figure(BoxPath(box, Shape::kRect), true, true);
+}
 
 void Gdi::RoundRect(QRectF box, QSizeF corner) {
   Figure(BoxPath(box, Shape::kRoundRect, corner), true, true);
 }
 
-void Gdi::Ellipse(QRectF box) { Figure(BoxPath(box, Shape::kEllipse), true, true); }
+void Gdi::Ellipse(QRectF box) {
+  Figure(BoxPath(box, Shape::kEllipse), true, true);
+}
 
 QPainterPath Gdi::ArcPath(QRectF box, QPointF start, QPointF end, QPointF& center,
                           QPointF& to) const {
@@ -638,7 +703,9 @@ void Gdi::Arc(ArcKind kind, QRectF box, QPointF start, QPointF end) {
   QPainterPath arc = ArcPath(box, start, end, center, to);
   if (arc.elementCount() == 0) return;
   switch (kind) {
-    case ArcKind::kArc: Figure(arc, false, true); break;
+    case ArcKind::kArc:
+      Figure(arc, false, true);
+      break;
     case ArcKind::kChord:
       arc.closeSubpath();
       Figure(arc, true, true);
@@ -780,12 +847,23 @@ void Gdi::CombineClip(const QRegion& region, int mode) {
   const QRegion whole(target_.rect());
   const QRegion base = dc_.clip ? *dc_.clip : whole;
   switch (mode) {
-    case kRgnAnd: dc_.clip = base & region; break;
-    case kRgnOr: dc_.clip = base | region; break;
-    case kRgnXor: dc_.clip = base ^ region; break;
-    case kRgnDiff: dc_.clip = base - region; break;
-    case kRgnCopy: dc_.clip = region & whole; break;
-    default: return;
+    case kRgnAnd:
+      dc_.clip = base & region;
+      break;
+    case kRgnOr:
+      dc_.clip = base | region;
+      break;
+    case kRgnXor:
+      dc_.clip = base ^ region;
+      break;
+    case kRgnDiff:
+      dc_.clip = base - region;
+      break;
+    case kRgnCopy:
+      dc_.clip = region & whole;
+      break;
+    default:
+      return;
   }
   clipApplied_ = false;
 }
@@ -800,9 +878,13 @@ QRect Gdi::BoxToPixels(QRectF box, bool deviceUnits) const {
   return r > l && bottom > top ? QRect(l, top, r - l, bottom - top) : QRect();
 }
 
-void Gdi::IntersectClipRect(QRectF r) { CombineClip(QRegion(BoxToPixels(r, false)), kRgnAnd); }
+void Gdi::IntersectClipRect(QRectF r) {
+  CombineClip(QRegion(BoxToPixels(r, false)), kRgnAnd);
+}
 
-void Gdi::ExcludeClipRect(QRectF r) { CombineClip(QRegion(BoxToPixels(r, false)), kRgnDiff); }
+void Gdi::ExcludeClipRect(QRectF r) {
+  CombineClip(QRegion(BoxToPixels(r, false)), kRgnDiff);
+}
 
 QRegion Gdi::RegionToPixels(const GdiRegion& region) const {
   // Joined pairwise, so a region of many rectangles costs n log n, not n squared.

@@ -40,21 +40,28 @@ struct PlaybackLimits {
 struct StopPlayback {};
 
 // GDI constants the players share (values of the Windows headers).
-enum MapMode { MM_TEXT = 1, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS,
-               MM_ISOTROPIC, MM_ANISOTROPIC };
-inline constexpr int kTransparent = 1, kOpaque = 2;                   // background modes
-inline constexpr int kAlternate = 1, kWinding = 2;                    // polygon fill modes
+enum MapMode {
+  MM_TEXT = 1,
+  MM_LOMETRIC,
+  MM_HIMETRIC,
+  MM_LOENGLISH,
+  MM_HIENGLISH,
+  MM_TWIPS,
+  MM_ISOTROPIC,
+  MM_ANISOTROPIC
+};
+inline constexpr int kTransparent = 1, kOpaque = 2;  // background modes
+inline constexpr int kAlternate = 1, kWinding = 2;   // polygon fill modes
 inline constexpr int kRgnAnd = 1, kRgnOr = 2, kRgnXor = 3, kRgnDiff = 4, kRgnCopy = 5;
-inline constexpr int TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8,
-                     TA_BASELINE = 24;
+inline constexpr int TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24;
 inline constexpr unsigned ETO_OPAQUE = 0x2, ETO_CLIPPED = 0x4, ETO_GLYPH_INDEX = 0x10,
                           ETO_PDY = 0x2000;
 
 struct LogPen {
-  int style = 0;          // PS_* with end cap, join and type bits
-  double width = 0;       // logical units; ignored for cosmetic pens
+  int style = 0;     // PS_* with end cap, join and type bits
+  double width = 0;  // logical units; ignored for cosmetic pens
   TColor color = clBlack;
-  bool cosmetic = true;   // one device pixel wide
+  bool cosmetic = true;            // one device pixel wide
   std::vector<double> userDashes;  // PS_USERSTYLE, in logical units
 };
 
@@ -107,12 +114,24 @@ class Gdi {
 
   // Mapping.
   void SetMapMode(int mode);
-  void SetWindowOrg(QPointF org) { dc_.windowOrg = org; MappingChanged(); }
+  void SetWindowOrg(QPointF org) {
+    dc_.windowOrg = org;
+    MappingChanged();
+  }
   void SetWindowExt(QSizeF ext);
-  void SetViewportOrg(QPointF org) { dc_.viewportOrg = org; MappingChanged(); }
+  void SetViewportOrg(QPointF org) {
+    dc_.viewportOrg = org;
+    MappingChanged();
+  }
   void SetViewportExt(QSizeF ext);
-  void OffsetWindowOrg(QPointF d) { dc_.windowOrg += d; MappingChanged(); }
-  void OffsetViewportOrg(QPointF d) { dc_.viewportOrg += d; MappingChanged(); }
+  void OffsetWindowOrg(QPointF d) {
+    dc_.windowOrg += d;
+    MappingChanged();
+  }
+  void OffsetViewportOrg(QPointF d) {
+    dc_.viewportOrg += d;
+    MappingChanged();
+  }
   void ScaleWindowExt(double xNum, double xDenom, double yNum, double yDenom);
   void ScaleViewportExt(double xNum, double xDenom, double yNum, double yDenom);
   // EMF world transforms; a matrix that is not invertible or not finite is refused.
@@ -221,7 +240,7 @@ class Gdi {
     bool clockwise = false;
     double miterLimit = 10;
     int charExtra = 0;
-    QPointF position;  // logical
+    QPointF position;             // logical
     std::optional<QRegion> clip;  // picture pixels; none: the whole picture
   };
 
@@ -230,7 +249,7 @@ class Gdi {
   // Polylines and polygons of straight segments go straight to QPainter, which draws them
   // faster than paths; false when they must take the path route.
   bool DrawPolygonDirectly(const QPolygonF& polygon, bool closed);
-  QPointF Map(QPointF p) const;   // rounded to whole pixels
+  QPointF Map(QPointF p) const;  // rounded to whole pixels
   QPainterPath MapPath(const QPainterPath& logical) const;
   enum class Shape { kRect, kEllipse, kRoundRect };
   // A figure given by a logical box: with an axis-aligned mapping, its device box without the
@@ -238,8 +257,7 @@ class Gdi {
   QPainterPath BoxPath(QRectF box, Shape shape, QSizeF corner = {}) const;
   // The arc part of Arc, Chord, Pie and ArcTo, its ellipse's centre and where it ends
   // (device).
-  QPainterPath ArcPath(QRectF box, QPointF start, QPointF end, QPointF& center,
-                       QPointF& to) const;
+  QPainterPath ArcPath(QRectF box, QPointF start, QPointF end, QPointF& center, QPointF& to) const;
   bool AxisAligned() const;
   double PenWidthPixels() const;
 
@@ -275,7 +293,7 @@ class Gdi {
   std::int64_t work_ = 0;
   DcState dc_;
   std::vector<DcState> saved_;
-  QPainterPath path_;      // device space
+  QPainterPath path_;  // device space
   bool pathOpen_ = false;
   bool clipApplied_ = false;
   QRectF* measure_ = nullptr;

@@ -10,9 +10,20 @@ namespace {
 
 // The ternary raster operations by their index byte (bits 16..23 of the code).
 enum Rop3 : std::uint8_t {
-  kBlackness = 0x00, kNotSrcErase = 0x11, kNotSrcCopy = 0x33, kSrcErase = 0x44,
-  kDstInvert = 0x55, kPatInvert = 0x5A, kSrcInvert = 0x66, kSrcAnd = 0x88, kMergePaint = 0xBB,
-  kMergeCopy = 0xC0, kSrcCopy = 0xCC, kSrcPaint = 0xEE, kPatCopy = 0xF0, kWhiteness = 0xFF,
+  kBlackness = 0x00,
+  kNotSrcErase = 0x11,
+  kNotSrcCopy = 0x33,
+  kSrcErase = 0x44,
+  kDstInvert = 0x55,
+  kPatInvert = 0x5A,
+  kSrcInvert = 0x66,
+  kSrcAnd = 0x88,
+  kMergePaint = 0xBB,
+  kMergeCopy = 0xC0,
+  kSrcCopy = 0xCC,
+  kSrcPaint = 0xEE,
+  kPatCopy = 0xF0,
+  kWhiteness = 0xFF,
 };
 
 bool UsesSource(std::uint8_t rop) {
@@ -22,17 +33,17 @@ bool UsesSource(std::uint8_t rop) {
 
 }  // namespace
 
-void Gdi::DrawImage(QRectF dest, const QImage& bitmap, QRectF src,
-                    QPainter::CompositionMode mode, double opacity) {
+void Gdi::DrawImage(QRectF dest, const QImage& bitmap, QRectF src, QPainter::CompositionMode mode,
+                    double opacity) {
   if (bitmap.isNull() || src.width() == 0 || src.height() == 0 || dest.width() == 0 ||
       dest.height() == 0) {
     return;
   }
   // Bitmap pixels -> logical units -> picture pixels; a negative size mirrors that axis.
-  const QTransform toLogical = QTransform::fromTranslate(-src.x(), -src.y()) *
-                               QTransform::fromScale(dest.width() / src.width(),
-                                                     dest.height() / src.height()) *
-                               QTransform::fromTranslate(dest.x(), dest.y());
+  const QTransform toLogical =
+      QTransform::fromTranslate(-src.x(), -src.y()) *
+      QTransform::fromScale(dest.width() / src.width(), dest.height() / src.height()) *
+      QTransform::fromTranslate(dest.x(), dest.y());
   const QTransform toPicture = toLogical * Transform();
   if (!toPicture.isInvertible()) return;
   const QRectF bounds = toPicture.mapRect(src);
@@ -60,19 +71,33 @@ void Gdi::StretchBitmap(QRectF dest, const QImage& bitmap, QRectF src, std::uint
   }
   QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
   switch (index) {
-    case kSrcPaint: mode = QPainter::RasterOp_SourceOrDestination; break;
-    case kSrcAnd: mode = QPainter::RasterOp_SourceAndDestination; break;
-    case kSrcInvert: mode = QPainter::RasterOp_SourceXorDestination; break;
-    case kSrcErase: mode = QPainter::RasterOp_SourceAndNotDestination; break;
-    case kNotSrcCopy: mode = QPainter::RasterOp_NotSource; break;
-    case kNotSrcErase: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;
-    case kMergePaint: mode = QPainter::RasterOp_NotSourceOrDestination; break;
-    default: break;  // SRCCOPY, MERGECOPY and the rest: a plain copy
+    case kSrcPaint:
+      mode = QPainter::RasterOp_SourceOrDestination;
+      break;
+    case kSrcAnd:
+      mode = QPainter::RasterOp_SourceAndDestination;
+      break;
+    case kSrcInvert:
+      mode = QPainter::RasterOp_SourceXorDestination;
+      break;
+    case kSrcErase:
+      mode = QPainter::RasterOp_SourceAndNotDestination;
+      break;
+    case kNotSrcCopy:
+      mode = QPainter::RasterOp_NotSource;
+      break;
+    case kNotSrcErase:
+      mode = QPainter::RasterOp_NotSourceAndNotDestination;
+      break;
+    case kMergePaint:
+      mode = QPainter::RasterOp_NotSourceOrDestination;
+      break;
+    default:
+      break;  // SRCCOPY, MERGECOPY and the rest: a plain copy
   }
   // Raster operations combine colour bits; an opaque copy keeps them exact.
-  const QImage opaque = bitmap.hasAlphaChannel()
-                            ? bitmap.convertToFormat(QImage::Format_RGB32)
-                            : bitmap;
+  const QImage opaque =
+      bitmap.hasAlphaChannel() ? bitmap.convertToFormat(QImage::Format_RGB32) : bitmap;
   DrawImage(dest, opaque, src, mode, 1.0);
 }
 

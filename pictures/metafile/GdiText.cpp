@@ -17,16 +17,24 @@ namespace {
 
 constexpr double kMaxFontPixels = 4096;
 
-QColor ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QColor ToQColor(TColor c) {
+  return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 QFont::StyleHint HintOf(int pitchAndFamily) {
   switch (pitchAndFamily >> 4) {
-    case 1: return QFont::Serif;      // FF_ROMAN
-    case 2: return QFont::SansSerif;  // FF_SWISS
-    case 3: return QFont::Monospace;  // FF_MODERN
-    case 4: return QFont::Cursive;    // FF_SCRIPT
-    case 5: return QFont::Decorative; // FF_DECORATIVE
-    default: return QFont::AnyStyle;
+    case 1:
+      return QFont::Serif;  // FF_ROMAN
+    case 2:
+      return QFont::SansSerif;  // FF_SWISS
+    case 3:
+      return QFont::Monospace;  // FF_MODERN
+    case 4:
+      return QFont::Cursive;  // FF_SCRIPT
+    case 5:
+      return QFont::Decorative;  // FF_DECORATIVE
+    default:
+      return QFont::AnyStyle;
   }
 }
 
@@ -36,8 +44,10 @@ const PixelFont& Gdi::PixelFontFor(const LogFont& lf, double pixelHeight, double
   if (!fonts_) fonts_ = std::make_unique<FontCache>();
   const int height = int(std::lround(std::clamp(pixelHeight, 1.0, kMaxFontPixels)));
   const int width = int(std::lround(std::clamp(pixelWidth, 0.0, kMaxFontPixels)));
-  const FontCache::Key key{lf.face, lf.height < 0 ? -height : height, width, lf.weight,
-                           lf.italic, lf.underline, lf.strikeOut, lf.pitchAndFamily,
+  const FontCache::Key key{lf.face,      lf.height < 0 ? -height : height,
+                           width,        lf.weight,
+                           lf.italic,    lf.underline,
+                           lf.strikeOut, lf.pitchAndFamily,
                            lf.charset};
   if (const auto it = fonts_->fonts.find(key); it != fonts_->fonts.end()) return it->second;
   ChargeRecord(std::int64_t{1} << 18);  // finding a face through fontconfig is not free
@@ -138,8 +148,8 @@ void Gdi::TextOut(QPointF reference, const TextRun& run, unsigned options,
   const bool updateCp = dc_.textAlign & TA_UPDATECP;
   const QPointF start = updateCp ? dc_.position : reference;
   const QPointF anchor = Map(start);
-  const double angle = lf.escapement / 10.0 +
-                       std::atan2(-dc_.world.m12(), dc_.world.m11()) * 180 / std::numbers::pi;
+  const double angle =
+      lf.escapement / 10.0 + std::atan2(-dc_.world.m12(), dc_.world.m11()) * 180 / std::numbers::pi;
 
   QTransform local = QTransform::fromTranslate(anchor.x(), anchor.y());
   if (angle != 0) local.rotate(-angle);

@@ -12,10 +12,9 @@ namespace {
 
 QImage ToImage(const Bitmap& decoded, bool premultiplied) {
   if (decoded.Format() == PixelFormat::pf32bit) {
-    const QImage view(decoded.Bits(), decoded.Width(), decoded.Height(),
-                      static_cast<qsizetype>(decoded.Stride()),
-                      premultiplied ? QImage::Format_RGBA8888_Premultiplied
-                                    : QImage::Format_RGBA8888);
+    const QImage view(
+        decoded.Bits(), decoded.Width(), decoded.Height(), static_cast<qsizetype>(decoded.Stride()),
+        premultiplied ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBA8888);
     return view.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   }
   const Bitmap rgb = decoded.Format() == PixelFormat::pf24bit
@@ -29,8 +28,8 @@ QImage ToImage(const Bitmap& decoded, bool premultiplied) {
 
 }  // namespace
 
-QImage DecodeDib(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits,
-                 int usage, const LogPalette* palette, bool alpha, std::int64_t maxPixels) {
+QImage DecodeDib(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits, int usage,
+                 const LogPalette* palette, bool alpha, std::int64_t maxPixels) {
   try {
     const dib::Header header = dib::ParseHeader(info, 0);
     if (std::int64_t{header.width} * header.height > maxPixels) return {};
@@ -69,11 +68,10 @@ QImage DecodeDib(std::span<const std::uint8_t> info, std::span<const std::uint8_
   }
 }
 
-double SourceTop(std::span<const std::uint8_t> info, int bitmapHeight, double ySrc,
-                 double height) {
+double SourceTop(std::span<const std::uint8_t> info, int bitmapHeight, double ySrc, double height) {
   // Only the headers of 40 bytes and more have a signed height; a negative one is top-down.
-  const bool topDown = info.size() >= 12 && (info[0] | info[1] << 8) >= 40 &&
-                       (info[11] & 0x80) != 0;
+  const bool topDown =
+      info.size() >= 12 && (info[0] | info[1] << 8) >= 40 && (info[11] & 0x80) != 0;
   return topDown ? ySrc : bitmapHeight - ySrc - height;
 }
 

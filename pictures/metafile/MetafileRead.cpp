@@ -29,7 +29,9 @@ struct Layout {
   std::function<void(Gdi&)> start;
 };
 
-std::int64_t Round(double v) { return static_cast<std::int64_t>(std::llround(v)); }
+std::int64_t Round(double v) {
+  return static_cast<std::int64_t>(std::llround(v));
+}
 
 void CheckPictureSize(std::int64_t width, std::int64_t height, const MetafileLimits& limits) {
   try {
@@ -70,8 +72,7 @@ Layout EmfLayout(const metafile::EmfHeader& h) {
 }
 
 // A window (logical) mapped onto the whole picture.
-std::function<void(Gdi&)> WindowOnPicture(QRectF window, std::int64_t width,
-                                          std::int64_t height) {
+std::function<void(Gdi&)> WindowOnPicture(QRectF window, std::int64_t width, std::int64_t height) {
   return [=](Gdi& gdi) {
     gdi.SetMapMode(metafile::MM_ANISOTROPIC);
     gdi.SetWindowOrg(window.topLeft());
@@ -111,8 +112,8 @@ Layout WmfLayout(std::span<const std::uint8_t> data, const metafile::WmfHeader& 
     layout.height = Round(std::abs(window.height()));
   } else {
     window = MeasureDrawing(data, h, limits);
-    window.setCoords(std::floor(window.left()), std::floor(window.top()),
-                     std::ceil(window.right()), std::ceil(window.bottom()));
+    window.setCoords(std::floor(window.left()), std::floor(window.top()), std::ceil(window.right()),
+                     std::ceil(window.bottom()));
     layout.width = Round(window.width());
     layout.height = Round(window.height());
   }

@@ -13,9 +13,9 @@ namespace quillo::metafile {
 
 // What an EMF header says about the picture.
 struct EmfHeader {
-  QRect bounds;         // reference-device pixels, inclusive
-  QRect frame;          // hundredths of a millimetre, inclusive
-  QSizeF deviceMm;      // millimetres of one reference-device pixel
+  QRect bounds;     // reference-device pixels, inclusive
+  QRect frame;      // hundredths of a millimetre, inclusive
+  QSizeF deviceMm;  // millimetres of one reference-device pixel
   std::uint32_t handles = 0;
 };
 
@@ -28,8 +28,8 @@ void PlayEmf(std::span<const std::uint8_t> data, const EmfHeader& header, Gdi& g
 
 struct WmfHeader {
   bool placeable = false;
-  QRect box;              // placeable header: left, top, right, bottom in metafile units
-  int unitsPerInch = 0;   // placeable header
+  QRect box;             // placeable header: left, top, right, bottom in metafile units
+  int unitsPerInch = 0;  // placeable header
   std::size_t recordsAt = 0;
   std::uint32_t objects = 0;
 };

@@ -67,7 +67,9 @@ std::vector<QPointF> Points(RecordReader& r, std::size_t at, std::uint64_t count
   return points;
 }
 
-std::uint32_t ColorRefAt(RecordReader& r, std::size_t at) { return r.U32(at); }
+std::uint32_t ColorRefAt(RecordReader& r, std::size_t at) {
+  return r.U32(at);
+}
 
 // A device-dependent bitmap (Bitmap16): 1, 24 or 32 bits a pixel, rows top to bottom. A mono
 // bitmap shows its 0 bits in the text colour and its 1 bits in the background colour.
@@ -102,7 +104,8 @@ QImage Bitmap16(RecordReader& r, std::size_t at, TColor text, TColor back) {
           out[x] = qRgb(r.U8(p + 2), r.U8(p + 1), r.U8(p));
           break;
         }
-        default: return {};
+        default:
+          return {};
       }
     }
   }
@@ -252,48 +255,106 @@ class WmfPlayer {
 
   void Play(std::uint16_t function, RecordReader& r) {
     switch (function) {
-      case 0x0201: bkColor_ = gdi_.ResolveColor(ColorRefAt(r, 6)); gdi_.SetBkColor(bkColor_); break;
-      case 0x0102: gdi_.SetBkMode(r.U16(6)); break;
-      case 0x0103: gdi_.SetMapMode(r.U16(6)); break;
-      case 0x0104: gdi_.SetRop2(r.U16(6)); break;
-      case 0x0106: gdi_.SetPolyFillMode(r.U16(6)); break;
-      case 0x0107: gdi_.SetStretchBltMode(r.U16(6)); break;
-      case 0x0108: gdi_.SetTextCharExtra(r.I16(6)); break;
+      case 0x0201:
+        bkColor_ = gdi_.ResolveColor(ColorRefAt(r, 6));
+        gdi_.SetBkColor(bkColor_);
+        break;
+      case 0x0102:
+        gdi_.SetBkMode(r.U16(6));
+        break;
+      case 0x0103:
+        gdi_.SetMapMode(r.U16(6));
+        break;
+      case 0x0104:
+        gdi_.SetRop2(r.U16(6));
+        break;
+      case 0x0106:
+        gdi_.SetPolyFillMode(r.U16(6));
+        break;
+      case 0x0107:
+        gdi_.SetStretchBltMode(r.U16(6));
+        break;
+      case 0x0108:
+        gdi_.SetTextCharExtra(r.I16(6));
+        break;
       case 0x0209:
         textColor_ = gdi_.ResolveColor(ColorRefAt(r, 6));
         gdi_.SetTextColor(textColor_);
         break;
-      case 0x020B: gdi_.SetWindowOrg(PointAt(r, 6)); break;
-      case 0x020C: gdi_.SetWindowExt(QSizeF(r.I16(8), r.I16(6))); break;
-      case 0x020D: gdi_.SetViewportOrg(PointAt(r, 6)); break;
-      case 0x020E: gdi_.SetViewportExt(QSizeF(r.I16(8), r.I16(6))); break;
-      case 0x020F: gdi_.OffsetWindowOrg(PointAt(r, 6)); break;
-      case 0x0211: gdi_.OffsetViewportOrg(PointAt(r, 6)); break;
-      case 0x0410: gdi_.ScaleWindowExt(r.I16(12), r.I16(10), r.I16(8), r.I16(6)); break;
-      case 0x0412: gdi_.ScaleViewportExt(r.I16(12), r.I16(10), r.I16(8), r.I16(6)); break;
-      case 0x0213: gdi_.LineTo(PointAt(r, 6)); break;
-      case 0x0214: gdi_.MoveTo(PointAt(r, 6)); break;
-      case 0x0415: gdi_.ExcludeClipRect(BoxAt(r, 6)); break;
-      case 0x0416: gdi_.IntersectClipRect(BoxAt(r, 6)); break;
-      case 0x0817: case 0x081A: case 0x0830: {
+      case 0x020B:
+        gdi_.SetWindowOrg(PointAt(r, 6));
+        break;
+      case 0x020C:
+        gdi_.SetWindowExt(QSizeF(r.I16(8), r.I16(6)));
+        break;
+      case 0x020D:
+        gdi_.SetViewportOrg(PointAt(r, 6));
+        break;
+      case 0x020E:
+        gdi_.SetViewportExt(QSizeF(r.I16(8), r.I16(6)));
+        break;
+      case 0x020F:
+        gdi_.OffsetWindowOrg(PointAt(r, 6));
+        break;
+      case 0x0211:
+        gdi_.OffsetViewportOrg(PointAt(r, 6));
+        break;
+      case 0x0410:
+        gdi_.ScaleWindowExt(r.I16(12), r.I16(10), r.I16(8), r.I16(6));
+        break;
+      case 0x0412:
+        gdi_.ScaleViewportExt(r.I16(12), r.I16(10), r.I16(8), r.I16(6));
+        break;
+      case 0x0213:
+        gdi_.LineTo(PointAt(r, 6));
+        break;
+      case 0x0214:
+        gdi_.MoveTo(PointAt(r, 6));
+        break;
+      case 0x0415:
+        gdi_.ExcludeClipRect(BoxAt(r, 6));
+        break;
+      case 0x0416:
+        gdi_.IntersectClipRect(BoxAt(r, 6));
+        break;
+      case 0x0817:
+      case 0x081A:
+      case 0x0830: {
         const Gdi::ArcKind kind = function == 0x0817   ? Gdi::ArcKind::kArc
                                   : function == 0x081A ? Gdi::ArcKind::kPie
                                                        : Gdi::ArcKind::kChord;
         gdi_.Arc(kind, BoxAt(r, 14), PointAt(r, 10), PointAt(r, 6));
         break;
       }
-      case 0x0418: gdi_.Ellipse(BoxAt(r, 6)); break;
-      case 0x041B: gdi_.Rectangle(BoxAt(r, 6)); break;
-      case 0x061C: gdi_.RoundRect(BoxAt(r, 10), QSizeF(r.I16(8), r.I16(6))); break;
+      case 0x0418:
+        gdi_.Ellipse(BoxAt(r, 6));
+        break;
+      case 0x041B:
+        gdi_.Rectangle(BoxAt(r, 6));
+        break;
+      case 0x061C:
+        gdi_.RoundRect(BoxAt(r, 10), QSizeF(r.I16(8), r.I16(6)));
+        break;
       case 0x061D:
         gdi_.PatBlt(QRectF(r.I16(16), r.I16(14), r.I16(12), r.I16(10)), r.U32(6));
         break;
-      case 0x001E: gdi_.SaveDC(); break;
-      case 0x041F: gdi_.SetPixel(PointAt(r, 10), gdi_.ResolveColor(ColorRefAt(r, 6))); break;
-      case 0x0220: gdi_.OffsetClipRegion(PointAt(r, 6)); break;
-      case 0x0521: Text(r, false); break;
-      case 0x0A32: Text(r, true); break;
-      case 0x0324: case 0x0325: {
+      case 0x001E:
+        gdi_.SaveDC();
+        break;
+      case 0x041F:
+        gdi_.SetPixel(PointAt(r, 10), gdi_.ResolveColor(ColorRefAt(r, 6)));
+        break;
+      case 0x0220:
+        gdi_.OffsetClipRegion(PointAt(r, 6));
+        break;
+      case 0x0521:
+        Text(r, false);
+        break;
+      case 0x0A32:
+        Text(r, true);
+        break;
+      case 0x0324:
+      case 0x0325: {
         const auto points = Points(r, 8, r.U16(6));
         if (function == 0x0324) {
           gdi_.PolyPolygon(std::span(&points, 1));
@@ -315,8 +376,11 @@ class WmfPlayer {
         gdi_.PolyPolygon(shapes);
         break;
       }
-      case 0x0127: gdi_.RestoreDC(r.I16(6)); break;
-      case 0x0228: case 0x0429: {
+      case 0x0127:
+        gdi_.RestoreDC(r.I16(6));
+        break;
+      case 0x0228:
+      case 0x0429: {
         const GdiObject* region = Object(r.U16(6));
         const GdiObject* brush = Object(r.U16(8));
         if (region == nullptr || brush == nullptr) break;
@@ -330,7 +394,8 @@ class WmfPlayer {
         }
         break;
       }
-      case 0x012A: case 0x012B: {
+      case 0x012A:
+      case 0x012B: {
         const GdiObject* region = Object(r.U16(6));
         if (region == nullptr) break;
         if (const auto* rg = std::get_if<GdiRegion>(region)) {
@@ -352,8 +417,12 @@ class WmfPlayer {
       case 0x0234:
         if (const GdiObject* object = Object(r.U16(6))) gdi_.Select(*object);
         break;
-      case 0x012E: gdi_.SetTextAlign(r.U16(6)); break;
-      case 0x0035: gdi_.RealizePalette(); break;
+      case 0x012E:
+        gdi_.SetTextAlign(r.U16(6));
+        break;
+      case 0x0035:
+        gdi_.RealizePalette();
+        break;
       case 0x00F7: {
         const std::uint64_t count = r.U16(8);
         if (!r.Fits(10, count, 4)) throw BadRecord{};
@@ -365,7 +434,9 @@ class WmfPlayer {
         Create(std::move(palette));
         break;
       }
-      case 0x01F0: Delete(r.U16(6)); break;
+      case 0x01F0:
+        Delete(r.U16(6));
+        break;
       case 0x02FA: {
         LogPen pen;
         pen.style = r.U16(6);
@@ -375,7 +446,9 @@ class WmfPlayer {
         Create(pen);
         break;
       }
-      case 0x02FB: Create(Font(r)); break;
+      case 0x02FB:
+        Create(Font(r));
+        break;
       case 0x02FC: {
         LogBrush brush;
         brush.style = r.U16(6);
@@ -389,8 +462,8 @@ class WmfPlayer {
         LogBrush brush;
         brush.style = 5;
         const int style = r.U16(6);
-        const QImage pattern = style == 3 ? Bitmap16(r, 10, textColor_, bkColor_)
-                                          : PackedDib(r.Rest(10), r.U16(8));
+        const QImage pattern =
+            style == 3 ? Bitmap16(r, 10, textColor_, bkColor_) : PackedDib(r.Rest(10), r.U16(8));
         if (!pattern.isNull()) brush.pattern = std::make_shared<const QImage>(pattern);
         Create(brush);
         break;
@@ -403,8 +476,15 @@ class WmfPlayer {
         Create(brush);
         break;
       }
-      case 0x06FF: Create(Region(r)); break;
-      case 0x0922: case 0x0B23: case 0x0940: case 0x0B41: Blt(r, function); break;
+      case 0x06FF:
+        Create(Region(r));
+        break;
+      case 0x0922:
+      case 0x0B23:
+      case 0x0940:
+      case 0x0B41:
+        Blt(r, function);
+        break;
       case 0x0F43: {  // STRETCHDIB
         const std::uint32_t rop = r.U32(6);
         const int usage = r.U16(10);
@@ -413,8 +493,8 @@ class WmfPlayer {
         const QImage image = PackedDib(r.Rest(28), usage);
         if (!r.Ok()) throw BadRecord{};
         if (image.isNull()) break;
-        const QRectF src(r.I16(18), SourceTop(r.Rest(28), image.height(), r.I16(16), cy),
-                         r.I16(14), cy);
+        const QRectF src(r.I16(18), SourceTop(r.Rest(28), image.height(), r.I16(16), cy), r.I16(14),
+                         cy);
         gdi_.StretchBitmap(dest, image, src, rop);
         break;
       }
@@ -425,12 +505,12 @@ class WmfPlayer {
         const QImage image = PackedDib(r.Rest(24), usage);
         if (!r.Ok()) throw BadRecord{};
         if (image.isNull()) break;
-        const QRectF src(r.I16(14), SourceTop(r.Rest(24), image.height(), r.I16(12), cy), cx,
-                         cy);
+        const QRectF src(r.I16(14), SourceTop(r.Rest(24), image.height(), r.I16(12), cy), cx, cy);
         gdi_.StretchBitmap(dest, image, src, 0x00CC0020);
         break;
       }
-      default: break;  // escapes, flood fills and the rest: skipped
+      default:
+        break;  // escapes, flood fills and the rest: skipped
     }
   }
 

@@ -7,11 +7,16 @@ namespace {
 
 QImage::Format QtFormat(PixelFormat format) {
   switch (format) {
-    case PixelFormat::pf1bit: return QImage::Format_Mono;
-    case PixelFormat::pf8bit: return QImage::Format_Indexed8;
-    case PixelFormat::pf24bit: return QImage::Format_RGB888;
-    case PixelFormat::pf32bit: return QImage::Format_RGBA8888;
-    default: return QImage::Format_Invalid;
+    case PixelFormat::pf1bit:
+      return QImage::Format_Mono;
+    case PixelFormat::pf8bit:
+      return QImage::Format_Indexed8;
+    case PixelFormat::pf24bit:
+      return QImage::Format_RGB888;
+    case PixelFormat::pf32bit:
+      return QImage::Format_RGBA8888;
+    default:
+      return QImage::Format_Invalid;
   }
 }
 

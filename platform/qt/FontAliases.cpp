@@ -10,10 +10,9 @@ namespace {
 // Proportional faces map to the proportional IPA faces, fixed-pitch to the fixed ones;
 // the ASCII spellings are what documents and older settings may carry.
 constexpr FontAlias kAliases[] = {
-    {"ＭＳ ゴシック", "IPAGothic"}, {"MS Gothic", "IPAGothic"},
-    {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"},
-    {"ＭＳ 明朝", "IPAMincho"},     {"MS Mincho", "IPAMincho"},
-    {"ＭＳ Ｐ明朝", "IPAPMincho"},   {"MS PMincho", "IPAPMincho"},
+    {"ＭＳ ゴシック", "IPAGothic"}, {"MS Gothic", "IPAGothic"},   {"ＭＳ Ｐゴシック", "IPAPGothic"},
+    {"MS PGothic", "IPAPGothic"},   {"ＭＳ 明朝", "IPAMincho"},   {"MS Mincho", "IPAMincho"},
+    {"ＭＳ Ｐ明朝", "IPAPMincho"},  {"MS PMincho", "IPAPMincho"},
 };
 
 std::string AliasConfiguration() {
@@ -28,7 +27,9 @@ std::string AliasConfiguration() {
 
 }  // namespace
 
-std::span<const FontAlias> FontAliasTable() { return kAliases; }
+std::span<const FontAlias> FontAliasTable() {
+  return kAliases;
+}
 
 bool LoadFontAliases() {
   FcConfig* config = FcConfigGetCurrent();

@@ -10,7 +10,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-
 namespace quillo {
 namespace {
 
@@ -20,9 +19,12 @@ struct TopicPage {
 };
 
 constexpr TopicPage kPages[] = {
-    {kHelpContents, "contents.html"},  {kHelpAbout, "about.html"},
-    {kHelpTextWindow, "text.html"},    {kHelpNewCanvas, "new-canvas.html"},
-    {kHelpPrint, "print.html"},        {kHelpRotate, "rotate.html"},
+    {kHelpContents, "contents.html"},
+    {kHelpAbout, "about.html"},
+    {kHelpTextWindow, "text.html"},
+    {kHelpNewCanvas, "new-canvas.html"},
+    {kHelpPrint, "print.html"},
+    {kHelpRotate, "rotate.html"},
     {kHelpResizeCanvas, "resize-canvas.html"},
 };
 

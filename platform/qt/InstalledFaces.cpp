@@ -11,7 +11,9 @@ namespace {
 
 using WS = QFontDatabase::WritingSystem;
 
-std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+std::string Utf8(const QString& text) {
+  return text.toUtf8().toStdString();
+}
 
 // Windows character set numbers of the writing systems that have one.
 std::optional<std::uint8_t> WindowsCharSet(WS system) {
@@ -114,8 +116,9 @@ void QtFontFaces::Build() {
   // The Windows names whose stand-in is installed.
   const std::size_t desktopCount = names.size();
   for (const FontAlias& alias : FontAliasTable()) {
-    const auto target = std::find_if(names.begin(), names.begin() + desktopCount,
-                                     [&](const std::string& n) { return SameFaceName(n, alias.target); });
+    const auto target =
+        std::find_if(names.begin(), names.begin() + desktopCount,
+                     [&](const std::string& n) { return SameFaceName(n, alias.target); });
     if (target != names.begin() + desktopCount) {
       add(alias.name, families_[static_cast<std::size_t>(target - names.begin())]);
     }

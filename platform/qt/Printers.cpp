@@ -67,8 +67,8 @@ int QueueDpi(const QString& queue) {
 
 // Whether the print server takes connections at all.
 bool ServerAnswers() {
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              5000, nullptr);
+  http_t* http =
+      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
   if (http == nullptr) return false;
   httpClose(http);
   return true;
@@ -166,8 +166,8 @@ void QtPrinters::UseQueue(const QString& queue) {
   const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
   const QPageSize paper = info.defaultPageSize();
   // Qt keeps the last queue's paper when the new one has it too: take the queue's own.
-  const bool raw = printer_->printerName() != queue || info.supportedPageSizes().isEmpty() ||
-                   !paper.isValid();
+  const bool raw =
+      printer_->printerName() != queue || info.supportedPageSizes().isEmpty() || !paper.isValid();
   UsePaper(raw ? LocalePaper() : paper);
   if (raw) portraitMargins_ = {};
   const int dpi = QueueDpi(queue);

@@ -34,9 +34,9 @@ struct PrinterSheet {
 // One page: the picture drawn unsmoothed into `target`, in printer pixels from the printable
 // area's corner, and clipped to that area.
 struct PrintJob {
-  QString title;     // the job's name at the spooler, the PDF's title
-  QImage picture;    // 24 or 32 bits
-  int left = 0;      // target rectangle
+  QString title;   // the job's name at the spooler, the PDF's title
+  QImage picture;  // 24 or 32 bits
+  int left = 0;    // target rectangle
   int top = 0;
   int width = 0;
   int height = 0;
@@ -45,8 +45,8 @@ struct PrintJob {
 
 struct PrintResult {
   bool ok = false;
-  int jobId = 0;    // the spooler's number of the job (0 for a PDF file)
-  QString reason;   // why it failed, in the spooler's or the system's words
+  int jobId = 0;   // the spooler's number of the job (0 for a PDF file)
+  QString reason;  // why it failed, in the spooler's or the system's words
 };
 
 class Printers {

@@ -7,8 +7,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QString>
 #include <QHash>
+#include <QString>
 #include <memory>
 
 #include "platform/Bitmap.h"

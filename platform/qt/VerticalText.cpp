@@ -167,8 +167,9 @@ void VerticalTextLine::DrawPiece(QImage& image, std::size_t index, double left, 
   const int first = layouts_->firstCluster[index];
   const int last = layouts_->firstCluster[index + 1];
   const auto endOf = [&](int c) {
-    return (c + 1 < static_cast<int>(clusters.size()) ? clusters[static_cast<std::size_t>(c + 1)].start
-                                                      : static_cast<int>(text_.size())) -
+    return (c + 1 < static_cast<int>(clusters.size())
+                ? clusters[static_cast<std::size_t>(c + 1)].start
+                : static_cast<int>(text_.size())) -
            base;
   };
 

@@ -79,10 +79,10 @@ void StretchCopy(Bitmap& target, const Box& dest, const Bitmap& source, const Bo
     StretchCopy(target, dest, copy, src, transparent);
     return;
   }
-  const AxisMap cols = MapAxis(dest.left, dest.right, src.left, src.right, target.Width(),
-                               source.Width());
-  const AxisMap rows = MapAxis(dest.top, dest.bottom, src.top, src.bottom, target.Height(),
-                               source.Height());
+  const AxisMap cols =
+      MapAxis(dest.left, dest.right, src.left, src.right, target.Width(), source.Width());
+  const AxisMap rows =
+      MapAxis(dest.top, dest.bottom, src.top, src.bottom, target.Height(), source.Height());
   if (cols.source.empty() || rows.source.empty()) return;
 
   const int tb = BytesPerPixel(target.Format());
@@ -90,13 +90,13 @@ void StretchCopy(Bitmap& target, const Box& dest, const Bitmap& source, const Bo
   const bool keyed = transparent != nullptr;
   const TColor key = keyed ? *transparent & 0xFFFFFF : 0;
   // A plain 1:1 copy between equal formats moves whole runs.
-  const bool runs = !keyed && tb != 0 && tb == sb && cols.step > 0 &&
-                    cols.source.front() >= 0 && cols.source.back() >= 0 &&
+  const bool runs = !keyed && tb != 0 && tb == sb && cols.step > 0 && cols.source.front() >= 0 &&
+                    cols.source.back() >= 0 &&
                     cols.source.back() - cols.source.front() + 1 == int(cols.source.size());
 
   const RowCopier copier = tb == 0 || sb == 0 ? nullptr
-                           : keyed              ? PickCopier<true>(tb, sb)
-                                                : PickCopier<false>(tb, sb);
+                           : keyed            ? PickCopier<true>(tb, sb)
+                                              : PickCopier<false>(tb, sb);
   // Without holes in a row, a row sampling the same source row as the one before is a copy
   // of that target row: magnified views cost one scaled row per source row.
   const bool wholeRows = !keyed && tb != 0 &&
@@ -107,8 +107,9 @@ void StretchCopy(Bitmap& target, const Box& dest, const Bitmap& source, const Bo
     const int ty = int(rows.first + rows.step * std::int64_t(r));
     const int tx0 = int(cols.first);
     if (wholeRows && r > 0 && rows.source[r - 1] == sy) {
-      const std::size_t offset = std::size_t(tb) * std::size_t(std::min<std::int64_t>(
-                                     tx0, tx0 + cols.step * std::int64_t(cols.source.size() - 1)));
+      const std::size_t offset =
+          std::size_t(tb) * std::size_t(std::min<std::int64_t>(
+                                tx0, tx0 + cols.step * std::int64_t(cols.source.size() - 1)));
       std::memcpy(target.Row(ty) + offset, target.Row(int(ty - rows.step)) + offset,
                   std::size_t(tb) * cols.source.size());
       continue;

@@ -7,22 +7,38 @@ namespace {
 
 std::uint32_t Combine(PenMode mode, std::uint32_t p, std::uint32_t d) {
   switch (mode) {
-    case PenMode::pmBlack: return 0;
-    case PenMode::pmWhite: return ~0u;
-    case PenMode::pmNop: return d;
-    case PenMode::pmNot: return ~d;
-    case PenMode::pmCopy: return p;
-    case PenMode::pmNotCopy: return ~p;
-    case PenMode::pmMergePenNot: return p | ~d;
-    case PenMode::pmMaskPenNot: return p & ~d;
-    case PenMode::pmMergeNotPen: return ~p | d;
-    case PenMode::pmMaskNotPen: return ~p & d;
-    case PenMode::pmMerge: return p | d;
-    case PenMode::pmNotMerge: return ~(p | d);
-    case PenMode::pmMask: return p & d;
-    case PenMode::pmNotMask: return ~(p & d);
-    case PenMode::pmXor: return p ^ d;
-    case PenMode::pmNotXor: return ~(p ^ d);
+    case PenMode::pmBlack:
+      return 0;
+    case PenMode::pmWhite:
+      return ~0u;
+    case PenMode::pmNop:
+      return d;
+    case PenMode::pmNot:
+      return ~d;
+    case PenMode::pmCopy:
+      return p;
+    case PenMode::pmNotCopy:
+      return ~p;
+    case PenMode::pmMergePenNot:
+      return p | ~d;
+    case PenMode::pmMaskPenNot:
+      return p & ~d;
+    case PenMode::pmMergeNotPen:
+      return ~p | d;
+    case PenMode::pmMaskNotPen:
+      return ~p & d;
+    case PenMode::pmMerge:
+      return p | d;
+    case PenMode::pmNotMerge:
+      return ~(p | d);
+    case PenMode::pmMask:
+      return p & d;
+    case PenMode::pmNotMask:
+      return ~(p & d);
+    case PenMode::pmXor:
+      return p ^ d;
+    case PenMode::pmNotXor:
+      return ~(p ^ d);
   }
   return p;
 }

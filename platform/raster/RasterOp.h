@@ -38,10 +38,9 @@ class SpanPainter {
   Bitmap& target_;
   RasterOp op_;
   bool nop_;
-  bool constant_;                // the result does not depend on the pixel (pmCopy and the like)
+  bool constant_;                 // the result does not depend on the pixel (pmCopy and the like)
   std::uint8_t and_[4], xor_[4];  // the masks in memory order: red, green, blue (, alpha)
-  std::uint8_t pattern_[24];     // eight 24-bit pixels of the constant result
+  std::uint8_t pattern_[24];      // eight 24-bit pixels of the constant result
 };
-
 
 }  // namespace quillo::raster

@@ -44,8 +44,8 @@ std::vector<Point> EllipseQuadrant(int width, int height) {
   return points;
 }
 
-RoundedBox::RoundedBox(std::int64_t left, std::int64_t top, std::int64_t right,
-                       std::int64_t bottom, int cornerWidth, int cornerHeight)
+RoundedBox::RoundedBox(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                       int cornerWidth, int cornerHeight)
     : left_(left),
       top_(top),
       right_(right),

@@ -13,11 +13,20 @@ DashPattern::DashPattern(PenStyle style) {
   // Mark and gap lengths of the classic cosmetic pen styles, in pixels along the major axis.
   std::vector<int> lengths;
   switch (style) {
-    case PenStyle::psDash: lengths = {18, 6}; break;
-    case PenStyle::psDot: lengths = {3, 3}; break;
-    case PenStyle::psDashDot: lengths = {9, 6, 3, 6}; break;
-    case PenStyle::psDashDotDot: lengths = {9, 3, 3, 3, 3, 3}; break;
-    default: return;
+    case PenStyle::psDash:
+      lengths = {18, 6};
+      break;
+    case PenStyle::psDot:
+      lengths = {3, 3};
+      break;
+    case PenStyle::psDashDot:
+      lengths = {9, 6, 3, 6};
+      break;
+    case PenStyle::psDashDotDot:
+      lengths = {9, 3, 3, 3, 3, 3};
+      break;
+    default:
+      return;
   }
   for (std::size_t i = 0; i < lengths.size(); ++i) {
     marks_.insert(marks_.end(), static_cast<std::size_t>(lengths[i]), i % 2 == 0);
@@ -89,9 +98,10 @@ LineStart Start(std::int64_t dMajor, std::int64_t dMinor, std::int64_t bias, std
   kLo = std::max(kLo, firstReaching(jLo));
   kHi = std::min(kHi, firstReaching(jHi + 1) - 1);
   if (kLo > kHi) return {kLo, kHi, 0, 0};
-  const auto j = static_cast<std::int64_t>((W(2) * kLo * dMinor + dMajor + bias - 1) / (W(2) * dMajor));
-  const auto err = static_cast<std::int64_t>(W(2) * dMinor - dMajor + W(2) * kLo * dMinor -
-                                             W(2) * j * dMajor);
+  const auto j =
+      static_cast<std::int64_t>((W(2) * kLo * dMinor + dMajor + bias - 1) / (W(2) * dMajor));
+  const auto err =
+      static_cast<std::int64_t>(W(2) * dMinor - dMajor + W(2) * kLo * dMinor - W(2) * j * dMajor);
   return {kLo, kHi, j, err};
 }
 

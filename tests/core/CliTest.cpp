@@ -105,10 +105,10 @@ TEST_F(CliTest, UnreadableFilesExitWithOneAndTheReadersMessage) {
 TEST_F(CliTest, HelpListsEveryCommandAndEffect) {
   const CliRun run = Cli({"--help"});
   EXPECT_EQ(run.code, kSuccess);
-  for (const char* word : {"info FILE", "convert IN OUT", "--colors 2|16|256|full", "effect IN OUT",
-                           "rotate DEG", "flip", "mirror", "negative", "mosaic STEP",
-                           "blur STRENGTH", "gray", "sepia", "color DR DG DB", "stretch W H",
-                           "fill IN OUT X Y #RRGGBB", "Exit status"}) {
+  for (const char* word :
+       {"info FILE", "convert IN OUT", "--colors 2|16|256|full", "effect IN OUT", "rotate DEG",
+        "flip", "mirror", "negative", "mosaic STEP", "blur STRENGTH", "gray", "sepia",
+        "color DR DG DB", "stretch W H", "fill IN OUT X Y #RRGGBB", "Exit status"}) {
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
   }
 }
@@ -151,8 +151,10 @@ TEST_F(CliTest, EveryEffectMatchesTheEffectFunction) {
     std::vector<std::string> op;
     Apply apply;
   } cases[] = {
-      {{"rotate", "90"}, [](Bitmap& p) { p = effects::Rotate(p, 90, effects::ChooseBlankColor(p)); }},
-      {{"rotate", "30"}, [](Bitmap& p) { p = effects::Rotate(p, 30, effects::ChooseBlankColor(p)); }},
+      {{"rotate", "90"},
+       [](Bitmap& p) { p = effects::Rotate(p, 90, effects::ChooseBlankColor(p)); }},
+      {{"rotate", "30"},
+       [](Bitmap& p) { p = effects::Rotate(p, 30, effects::ChooseBlankColor(p)); }},
       {{"flip"}, [](Bitmap& p) { effects::Flip(p, true); }},
       {{"mirror"}, [](Bitmap& p) { effects::Flip(p, false); }},
       {{"negative"}, [](Bitmap& p) { effects::Negative(p); }},

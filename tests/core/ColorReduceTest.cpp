@@ -33,7 +33,8 @@ Bitmap PlainReduce(const Bitmap& rgb, int maxColors) {
     table.push_back(ToEntry(RGB(key & 255, (key >> 8) & 255, key >> 16)));
   }
   table.resize(static_cast<std::size_t>(maxColors), PaletteEntry{});
-  Bitmap out(rgb.Width(), rgb.Height(), maxColors == 16 ? PixelFormat::pf4bit : PixelFormat::pf8bit);
+  Bitmap out(rgb.Width(), rgb.Height(),
+             maxColors == 16 ? PixelFormat::pf4bit : PixelFormat::pf8bit);
   out.Palette() = table;
   const auto s = static_cast<std::uint8_t>(step);
   for (int y = 0; y < rgb.Height(); ++y) {
@@ -150,9 +151,9 @@ TEST(TwoColors, LightBecomesWhiteAndDarkBecomesBlack) {
   struct {
     TColor color;
     int index;  // 0 white, 1 black
-  } cases[] = {{clWhite, 0},           {clBlack, 1},          {RGB(200, 200, 200), 0},
-               {RGB(60, 60, 60), 1},   {RGB(255, 127, 0), 1}, {RGB(255, 128, 0), 0},
-               {RGB(0, 0, 255), 1},    {RGB(255, 255, 0), 0}};
+  } cases[] = {{clWhite, 0},         {clBlack, 1},          {RGB(200, 200, 200), 0},
+               {RGB(60, 60, 60), 1}, {RGB(255, 127, 0), 1}, {RGB(255, 128, 0), 0},
+               {RGB(0, 0, 255), 1},  {RGB(255, 255, 0), 0}};
   Bitmap picture(static_cast<int>(std::size(cases)), 1);
   for (int i = 0; i < picture.Width(); ++i) picture.SetPixel(i, 0, cases[i].color);
   const Bitmap mono = ReduceToTwoColors(picture);

@@ -124,8 +124,7 @@ TEST_F(Compose, TakingWhatShowsThroughTheKeyChangesNothingShown) {
     }
     Bitmap before = under, after = left, keyed = floating;
     ComposeFloating(before, keyed, x, y, shownAs, key);
-    const TComposeMode now =
-        shownAs == TComposeMode::cmColorKey ? TComposeMode::cmOpaque : shownAs;
+    const TComposeMode now = shownAs == TComposeMode::cmColorKey ? TComposeMode::cmOpaque : shownAs;
     ComposeFloating(after, taken, x, y, now, key);
     ASSERT_EQ(after, before);
   }

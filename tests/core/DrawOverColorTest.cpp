@@ -7,10 +7,9 @@ namespace {
 
 TEST(DrawOverColor, BlendsByAlpha) {
   Bitmap picture(4, 1, PixelFormat::pf32bit);
-  const std::uint8_t pixels[] = {10, 20, 30, 255,  // opaque: itself
-                                 10, 20, 30, 0,    // transparent: the background
-                                 255, 255, 255, 128,
-                                 0, 0, 0, 1};
+  const std::uint8_t pixels[] = {10,  20,  30,  255,  // opaque: itself
+                                 10,  20,  30,  0,    // transparent: the background
+                                 255, 255, 255, 128, 0, 0, 0, 1};
   std::copy(std::begin(pixels), std::end(pixels), picture.Row(0));
   const Bitmap flat = DrawOverColor(picture, RGB(200, 0, 100));
   ASSERT_EQ(flat.Format(), PixelFormat::pf24bit);

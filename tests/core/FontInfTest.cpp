@@ -36,11 +36,11 @@ TEST(FaceNames, CompareWithoutRegardToCase) {
     const char* a;
     const char* b;
     bool same;
-  } cases[] = {{"Arial", "ARIAL", true},       {"ＭＳ ゴシック", "ｍｓ ゴシック", true},
-               {"Ärger", "ärger", true},       {"Ωmega", "ωmega", true},
-               {"Шрифт", "шрифт", true},       {"Arial", "Arial ", false},
-               {"a", "b", false},              {"\xff", "\xff", true},
-               {"\xff", "\xfe", false},        {"\xc3", "\xc3\xa4", false}};
+  } cases[] = {{"Arial", "ARIAL", true}, {"ＭＳ ゴシック", "ｍｓ ゴシック", true},
+               {"Ärger", "ärger", true}, {"Ωmega", "ωmega", true},
+               {"Шрифт", "шрифт", true}, {"Arial", "Arial ", false},
+               {"a", "b", false},        {"\xff", "\xff", true},
+               {"\xff", "\xfe", false},  {"\xc3", "\xc3\xa4", false}};
   for (const auto& c : cases) {
     EXPECT_EQ(SameFaceName(c.a, c.b), c.same) << c.a << " / " << c.b;
     EXPECT_EQ(CompareFaceNames(c.a, c.b) == 0, c.a == std::string(c.b)) << c.a;
@@ -100,27 +100,39 @@ TEST(FontFile, ReadsAsTheTable) {
       {"other case keeps the file's spelling",
        "B:\r\narial\r\n",
        {{"IPAGothic", "SimSun", "Symbol", "ＭＳ ゴシック"}, {"arial"}, {}, {}, {}}},
-      {"lower-case header is a name", "B:\r\nb:\r\nSymbol\r\n",
+      {"lower-case header is a name",
+       "B:\r\nb:\r\nSymbol\r\n",
        {{"Arial", "IPAGothic", "SimSun", "ＭＳ ゴシック"}, {"Symbol"}, {}, {}, {}}},
-      {"@ face by hand", "E:\r\n@ＭＳ ゴシック\r\n@Arial\r\n",
+      {"@ face by hand",
+       "E:\r\n@ＭＳ ゴシック\r\n@Arial\r\n",
        {all, {}, {}, {}, {"@ＭＳ ゴシック"}}},
-      {"lower group wins", "C:\r\nArial\r\nB:\r\nARIAL\r\nArial\r\n",
+      {"lower group wins",
+       "C:\r\nArial\r\nB:\r\nARIAL\r\nArial\r\n",
        {{"IPAGothic", "SimSun", "Symbol", "ＭＳ ゴシック"}, {"ARIAL"}, {}, {}, {}}},
-      {"second section ignored", "B:\r\nArial\r\nB:\r\nSymbol\r\n",
+      {"second section ignored",
+       "B:\r\nArial\r\nB:\r\nSymbol\r\n",
        {{"IPAGothic", "SimSun", "Symbol", "ＭＳ ゴシック"}, {"Arial"}, {}, {}, {}}},
-      {"A: section ignored", "A:\r\nArial\r\nE:\r\nSymbol\r\nA:\r\nSimSun\r\n",
+      {"A: section ignored",
+       "A:\r\nArial\r\nE:\r\nSymbol\r\nA:\r\nSimSun\r\n",
        {{"Arial", "IPAGothic", "SimSun", "ＭＳ ゴシック"}, {}, {}, {}, {"Symbol"}}},
-      {"uninstalled and blank lines dropped", "D:\r\nGone\r\n\r\n Arial\r\nSimSun\r\n",
+      {"uninstalled and blank lines dropped",
+       "D:\r\nGone\r\n\r\n Arial\r\nSimSun\r\n",
        {{"Arial", "IPAGothic", "Symbol", "ＭＳ ゴシック"}, {}, {}, {"SimSun"}, {}}},
-      {"Shift-JIS", std::string("B:\r\n") + kGothicSjis + "\r\nSymbol\r\n",
+      {"Shift-JIS",
+       std::string("B:\r\n") + kGothicSjis + "\r\nSymbol\r\n",
        {{"Arial", "IPAGothic", "SimSun"}, {"Symbol", "ＭＳ ゴシック"}, {}, {}, {}}},
-      {"byte order mark", "\xEF\xBB\xBF" "C:\r\nSymbol\r\n",
+      {"byte order mark",
+       "\xEF\xBB\xBF"
+       "C:\r\nSymbol\r\n",
        {{"Arial", "IPAGothic", "SimSun", "ＭＳ ゴシック"}, {}, {"Symbol"}, {}, {}}},
-      {"LF and no last line end", "B:\nArial\nC:\nSymbol",
+      {"LF and no last line end",
+       "B:\nArial\nC:\nSymbol",
        {{"IPAGothic", "SimSun", "ＭＳ ゴシック"}, {"Arial"}, {"Symbol"}, {}, {}}},
-      {"cut last name", "B:\r\nSymbol\r\nAri", {{"Arial", "IPAGothic", "SimSun", "ＭＳ ゴシック"},
-                                                {"Symbol"}, {}, {}, {}}},
-      {"unsorted file", "E:\r\nSymbol\r\nArial\r\n",
+      {"cut last name",
+       "B:\r\nSymbol\r\nAri",
+       {{"Arial", "IPAGothic", "SimSun", "ＭＳ ゴシック"}, {"Symbol"}, {}, {}, {}}},
+      {"unsorted file",
+       "E:\r\nSymbol\r\nArial\r\n",
        {{"IPAGothic", "SimSun", "ＭＳ ゴシック"}, {}, {}, {}, {"Arial", "Symbol"}}},
       {"headers alone", "B:\r\nC:\r\nD:\r\nE:\r\n", {all, {}, {}, {}, {}}},
   };
@@ -157,8 +169,8 @@ TEST_F(FontFileOnDisk, LivesBesideTheSettingsAndIsMadeWithItsFolder) {
   groups[4].Add("SimSun");
   SaveFontFile(path_, groups);
   EXPECT_EQ(test::ReadFileBytes(path_), "B:\r\nC:\r\nD:\r\nE:\r\nSimSun\r\n");
-  EXPECT_EQ(Lists(BuildFontGroups(path_, Faces(), Western).groups), Lists(LoadFontFile(
-      "E:\r\nSimSun\r\n", Faces())));
+  EXPECT_EQ(Lists(BuildFontGroups(path_, Faces(), Western).groups),
+            Lists(LoadFontFile("E:\r\nSimSun\r\n", Faces())));
 }
 
 TEST_F(FontFileOnDisk, AFileThatCannotBeUsedIsLeftAloneThisRun) {

@@ -75,7 +75,8 @@ Bytes EncodeRaw(const RawImage& image, const std::function<void(jpeg_compress_st
   while (cinfo.next_scanline < cinfo.image_height) {
     const int y = static_cast<int>(cinfo.next_scanline);
     for (int x = 0; x < image.width; ++x) {
-      for (int c = 0; c < image.components; ++c) row[x * image.components + c] = image.sample(x, y, c);
+      for (int c = 0; c < image.components; ++c)
+        row[x * image.components + c] = image.sample(x, y, c);
     }
     JSAMPROW p = row.data();
     jpeg_write_scanlines(&cinfo, &p, 1);
@@ -119,8 +120,8 @@ TEST(Jpeg, WritesTheBytesOfCjpegAtQuality75) {
     ppm.append(reinterpret_cast<const char*>(picture.Row(y)), 37 * 3);
   }
   test::WriteFileBytes(dir / "in.ppm", ppm);
-  const std::string command = "cjpeg -quality 75 -outfile '" + (dir / "out.jpg").string() +
-                              "' '" + (dir / "in.ppm").string() + "'";
+  const std::string command = "cjpeg -quality 75 -outfile '" + (dir / "out.jpg").string() + "' '" +
+                              (dir / "in.ppm").string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const std::string expected = test::ReadFileBytes(dir / "out.jpg");
   const Bytes ours = EncodeJpeg(picture);
@@ -128,7 +129,9 @@ TEST(Jpeg, WritesTheBytesOfCjpegAtQuality75) {
 }
 
 TEST(Jpeg, ReadsEveryKindOfFileAsRgb) {
-  const auto gray = [](int x, int y, int) { return static_cast<std::uint8_t>(x < 8 ? 40 : 200 + y % 2); };
+  const auto gray = [](int x, int y, int) {
+    return static_cast<std::uint8_t>(x < 8 ? 40 : 200 + y % 2);
+  };
   const auto rgb = [](int x, int, int c) {
     return static_cast<std::uint8_t>(c == 0 ? 250 : c == 1 ? (x < 8 ? 10 : 128) : 60);
   };
@@ -145,26 +148,41 @@ TEST(Jpeg, ReadsEveryKindOfFileAsRgb) {
     TColor left, right;
   } cases[] = {
       {"baseline", {16, 8, 3, JCS_RGB, rgb}, [](auto&) {}, RGB(250, 10, 60), RGB(250, 128, 60)},
-      {"progressive", {16, 8, 3, JCS_RGB, rgb}, [](auto& c) { jpeg_simple_progression(&c); },
-       RGB(250, 10, 60), RGB(250, 128, 60)},
-      {"arithmetic", {16, 8, 3, JCS_RGB, rgb}, [](auto& c) { c.arith_code = TRUE; },
-       RGB(250, 10, 60), RGB(250, 128, 60)},
-      {"grayscale", {16, 8, 1, JCS_GRAYSCALE, gray}, [](auto&) {}, RGB(40, 40, 40),
+      {"progressive",
+       {16, 8, 3, JCS_RGB, rgb},
+       [](auto& c) { jpeg_simple_progression(&c); },
+       RGB(250, 10, 60),
+       RGB(250, 128, 60)},
+      {"arithmetic",
+       {16, 8, 3, JCS_RGB, rgb},
+       [](auto& c) { c.arith_code = TRUE; },
+       RGB(250, 10, 60),
+       RGB(250, 128, 60)},
+      {"grayscale",
+       {16, 8, 1, JCS_GRAYSCALE, gray},
+       [](auto&) {},
+       RGB(40, 40, 40),
        RGB(200, 200, 200)},
       {"cmyk", {16, 8, 4, JCS_CMYK, cmyk}, [](auto&) {}, RGB(0, 255, 255), RGB(255, 0, 0)},
-      {"ycck", {16, 8, 4, JCS_CMYK, cmyk}, [](auto& c) { jpeg_set_colorspace(&c, JCS_YCCK); },
-       RGB(0, 255, 255), RGB(255, 0, 0)},
+      {"ycck",
+       {16, 8, 4, JCS_CMYK, cmyk},
+       [](auto& c) { jpeg_set_colorspace(&c, JCS_YCCK); },
+       RGB(0, 255, 255),
+       RGB(255, 0, 0)},
   };
   for (const Case& c : cases) {
     const Bitmap picture = ReadJpeg(EncodeRaw(c.image, c.tune));
     ASSERT_EQ(picture.Width(), 16) << c.name;
     ASSERT_EQ(picture.Height(), 8) << c.name;
-    EXPECT_LE(MaxDifference(picture, [&] {
-      Bitmap expected = Bitmap::Filled(16, 8, c.right);
-      for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) expected.SetPixel(x, y, c.left);
-      return expected;
-    }()), 8) << c.name;
+    EXPECT_LE(MaxDifference(picture,
+                            [&] {
+                              Bitmap expected = Bitmap::Filled(16, 8, c.right);
+                              for (int y = 0; y < 8; ++y)
+                                for (int x = 0; x < 8; ++x) expected.SetPixel(x, y, c.left);
+                              return expected;
+                            }()),
+              8)
+        << c.name;
   }
 }
 

@@ -32,8 +32,9 @@ Bitmap Colourful(int width, int height) {
   Bitmap b(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      b.SetPixel(x, y, RGB(static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 53),
-                           static_cast<std::uint8_t>((x + y) * 11)));
+      b.SetPixel(x, y,
+                 RGB(static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 53),
+                     static_cast<std::uint8_t>((x + y) * 11)));
     }
   }
   return b;
@@ -94,7 +95,9 @@ TEST(LoadPictureFile, ReportsGifProgress) {
   WriteFileBytes(dir / "tiny.gif", kTinyGif);
   Bitmap picture;
   std::vector<std::pair<int, int>> calls;
-  LoadPictureFile(dir / "tiny.gif", picture, [&](int done, int count) { calls.push_back({done, count}); });
+  LoadPictureFile(dir / "tiny.gif", picture, [&](int done, int count) {
+    calls.push_back({done, count});
+  });
   EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 1}}));
 }
 

@@ -111,8 +111,9 @@ TEST_F(RegistryTest, ErasingAMissingKeyWritesNothing) {
 
 TEST_F(RegistryTest, ForeignLinesSurviveARewrite) {
   fs::create_directories(File().parent_path());
-  WriteFileBytes(File(), "garbage before any section\n[Software\\Quillo\\Paint]\n"
-                         "no separator here\r\nFormTop=7\r\n\x01\x02\xff\n");
+  WriteFileBytes(File(),
+                 "garbage before any section\n[Software\\Quillo\\Paint]\n"
+                 "no separator here\r\nFormTop=7\r\n\x01\x02\xff\n");
   EXPECT_EQ(ReadRegString(kKey, "FormTop"), "7");  // CR LF line ends are read too
   EXPECT_EQ(ReadRegString(kKey, "no separator here"), "Error");
   WriteRegString(kKey, "FormLeft", "3");
@@ -230,8 +231,7 @@ TEST_F(RegistryTest, AKeyIsReadInOnePassAndReplacedInOneRewrite) {
   // A name stored twice (by hand) reads as its later value, in the place of the first.
   const std::string text = ReadFileBytes(File());
   WriteFileBytes(File(), text + "[Software\\Quillo\\Paint\\Moji]\nlinecnt=2\n");
-  EXPECT_EQ(ReadRegValues(kMoji),
-            (RegValues{{"LineCnt", "2"}, {"0", "first"}, {"1", "second"}}));
+  EXPECT_EQ(ReadRegValues(kMoji), (RegValues{{"LineCnt", "2"}, {"0", "first"}, {"1", "second"}}));
 
   ReplaceRegKey(kMoji, {{"LineCnt", "1"}, {"0", "only = one\\line"}});
   EXPECT_EQ(ReadRegValues(kMoji), (RegValues{{"LineCnt", "1"}, {"0", "only = one\\line"}}));

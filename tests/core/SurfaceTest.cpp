@@ -34,7 +34,9 @@ std::string Rows(std::initializer_list<const char*> rows) {
   return s;
 }
 
-Bitmap White(int w, int h) { return Bitmap::Filled(w, h, clWhite); }
+Bitmap White(int w, int h) {
+  return Bitmap::Filled(w, h, clWhite);
+}
 
 // The pen stamp of the canvas: a one-pixel pen and a solid brush of one colour.
 void Stamp(Surface& s, int x, int y, int size) {
@@ -249,8 +251,10 @@ TEST(SurfaceShape, EllipsesOfEverySmallSizeAreSymmetricAndClosed) {
       for (int y = 0; y < h + 4; ++y) {
         for (int x = 0; x < w + 4; ++x) {
           const bool on = b.Pixel(x, y) == clBlack;
-          ASSERT_EQ(on, b.Pixel(w + 3 - x, y) == clBlack) << w << "x" << h << " at " << x << "," << y;
-          ASSERT_EQ(on, b.Pixel(x, h + 3 - y) == clBlack) << w << "x" << h << " at " << x << "," << y;
+          ASSERT_EQ(on, b.Pixel(w + 3 - x, y) == clBlack)
+              << w << "x" << h << " at " << x << "," << y;
+          ASSERT_EQ(on, b.Pixel(x, h + 3 - y) == clBlack)
+              << w << "x" << h << " at " << x << "," << y;
           if (on) {
             ASSERT_TRUE(x >= 2 && x < 2 + w && y >= 2 && y < 2 + h) << w << "x" << h;
           }
@@ -288,7 +292,7 @@ TEST(SurfaceShape, PolygonFillsEvenOddAndIncludesItsOutline) {
   s.pen.Style = PenStyle::psClear;
   s.brush.Color = kRed;
   const Point ring[] = {{1, 1}, {10, 1}, {10, 10}, {1, 10}, {1, 1},
-                        {4, 4}, {7, 4},  {7, 7},   {4, 7}, {4, 4}};
+                        {4, 4}, {7, 4},  {7, 7},   {4, 7},  {4, 4}};
   s.Polygon(ring);
   EXPECT_EQ(Grid(b), Rows({"...........",  //
                            ".ooooooooo.",  //
@@ -348,12 +352,11 @@ TEST(SurfaceRasterMode, EveryModeCombinesBitsAsItsTableSays) {
       b.SetPixel(2, 0, clBlack);  // keeps the flood fill below in its rows
       s.pen.Style = PenStyle::psClear;
       s.brush.Color = p;
-      s.Rectangle(0, 1, 3, 3);  // brush: (0..1, 1)
+      s.Rectangle(0, 1, 3, 3);                     // brush: (0..1, 1)
       s.FloodFill(2, 2, d, FillStyle::fsSurface);  // brush: the untouched (2, 1..2), (0..1, 2)
       for (Point at : {Point{1, 0}, Point{1, 1}, Point{2, 2}}) {
-        EXPECT_EQ(b.Pixel(at.x, at.y), expected)
-            << "mode " << int(c.mode) << " bits " << BitsOf(format) << " at " << at.x << ","
-            << at.y;
+        EXPECT_EQ(b.Pixel(at.x, at.y), expected) << "mode " << int(c.mode) << " bits "
+                                                 << BitsOf(format) << " at " << at.x << "," << at.y;
       }
     }
   }
@@ -373,26 +376,31 @@ const std::vector<std::pair<const char*, void (*)(Surface&)>>& OverlappingFigure
          const Point pts[] = {{2, 2}, {20, 15}, {20, 3}, {3, 16}, {2, 2}};
          s.Polyline(pts);
        }},
-      {"wide line", [](Surface& s) {
+      {"wide line",
+       [](Surface& s) {
          s.pen.Width = 7;
          s.MoveTo(3, 4);
          s.LineTo(19, 13);
        }},
-      {"filled ellipse, wide pen", [](Surface& s) {
+      {"filled ellipse, wide pen",
+       [](Surface& s) {
          s.pen.Width = 5;
          s.Ellipse(2, 3, 21, 17);
        }},
-      {"filled rectangle, wide pen", [](Surface& s) {
+      {"filled rectangle, wide pen",
+       [](Surface& s) {
          s.pen.Width = 4;
          s.Rectangle(3, 3, 20, 16);
        }},
       {"round rectangle", [](Surface& s) { s.RoundRect(1, 1, 22, 18, 9, 7); }},
-      {"self-crossing polygon, wide pen", [](Surface& s) {
+      {"self-crossing polygon, wide pen",
+       [](Surface& s) {
          s.pen.Width = 3;
          const Point pts[] = {{2, 2}, {20, 16}, {20, 2}, {2, 16}};
          s.Polygon(pts);
        }},
-      {"dotted closed outline over its gaps", [](Surface& s) {
+      {"dotted closed outline over its gaps",
+       [](Surface& s) {
          s.pen.Style = PenStyle::psDot;
          const Point pts[] = {{2, 2}, {20, 16}, {20, 2}, {2, 16}};
          s.Polygon(pts);
@@ -553,8 +561,7 @@ TEST(SurfaceClip, HugeCoordinatesClipExactlyAndFast) {
       {"rectangle around everything",
        [](Surface& s) { s.Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX); },
        Rows({"oooooo", "oooooo", "oooooo", "oooooo", "oooooo", "oooooo"})},
-      {"rectangle edge inside",
-       [](Surface& s) { s.Rectangle(INT_MIN, 2, INT_MAX, INT_MAX); },
+      {"rectangle edge inside", [](Surface& s) { s.Rectangle(INT_MIN, 2, INT_MAX, INT_MAX); },
        Rows({"......", "......", "######", "oooooo", "oooooo", "oooooo"})},
       {"ellipse around everything",
        [](Surface& s) {
@@ -583,7 +590,9 @@ TEST(SurfaceClip, HugeCoordinatesClipExactlyAndFast) {
        },
        Rows({"######", "######", "......", "......", "......", "......"})},
       {"stretch from a huge rectangle",
-       [](Surface& s) { s.StretchDraw({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, Bitmap::Filled(1, 1, kRed)); },
+       [](Surface& s) {
+         s.StretchDraw({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, Bitmap::Filled(1, 1, kRed));
+       },
        Rows({"oooooo", "oooooo", "oooooo", "oooooo", "oooooo", "oooooo"})},
       {"copy of a huge source rectangle",
        [](Surface& s) {
@@ -650,7 +659,8 @@ Bitmap ReferenceFlood(Bitmap b, int x, int y, TColor fill) {
   while (!queue.empty()) {
     const Point p = queue.front();
     queue.pop_front();
-    for (Point n : {Point{p.x + 1, p.y}, Point{p.x - 1, p.y}, Point{p.x, p.y + 1}, Point{p.x, p.y - 1}}) {
+    for (Point n :
+         {Point{p.x + 1, p.y}, Point{p.x - 1, p.y}, Point{p.x, p.y + 1}, Point{p.x, p.y - 1}}) {
       if (b.Contains(n.x, n.y) && b.Pixel(n.x, n.y) == old) {
         b.SetPixel(n.x, n.y, fill);
         queue.push_back(n);
@@ -726,8 +736,8 @@ void ReferenceLine(Bitmap& b, Point a, Point e, int dashTotal, const std::vector
   const bool xMajor = std::abs(dx) > std::abs(dy);
   // Ties go toward the minor step when the line heads left and up, right and flatly up, or
   // left and steeply down.
-  const bool bias = (dy <= 0 && dx < 0) || (dy <= 0 && dx >= 0 && xMajor) ||
-                    (dy > 0 && dx <= 0 && !xMajor);
+  const bool bias =
+      (dy <= 0 && dx < 0) || (dy <= 0 && dx >= 0 && xMajor) || (dy > 0 && dx <= 0 && !xMajor);
   const int major = xMajor ? std::abs(dx) : std::abs(dy);
   const int minor = xMajor ? std::abs(dy) : std::abs(dx);
   const int sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
@@ -762,8 +772,8 @@ TEST(SurfaceLine, MatchesPlainSteppingIncludingClippingAndDashes) {
     s.brush.Style = BrushStyle::bsClear;
     s.MoveTo(a.x, a.y);
     s.LineTo(e.x, e.y);
-    ASSERT_EQ(Grid(b), Grid(expected)) << "seed " << seed << ": " << a.x << "," << a.y << " to "
-                                       << e.x << "," << e.y;
+    ASSERT_EQ(Grid(b), Grid(expected))
+        << "seed " << seed << ": " << a.x << "," << a.y << " to " << e.x << "," << e.y;
   }
 }
 

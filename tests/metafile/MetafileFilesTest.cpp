@@ -16,7 +16,8 @@ namespace {
 
 void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::uint8_t> RedSquareEmf() {
@@ -28,7 +29,8 @@ std::vector<std::uint8_t> RedSquareEmf() {
 std::vector<std::uint8_t> PlaceableWmf() {
   return WmfWriter::Placeable(0, 0, 2880, 1440, 1440)
       .SetWindowExt(2880, 1440)
-      .CreateBrush(0, 0x00FF00).Select(0)
+      .CreateBrush(0, 0x00FF00)
+      .Select(0)
       .Rectangle(0, 0, 1440, 720)
       .Finish();
 }
@@ -39,7 +41,8 @@ TEST(MetafileFiles, LoadPictureFileReadsRegisteredMetafiles) {
   WriteFile(dir / "square.emf", RedSquareEmf());
   WriteFile(dir / "GREEN.WMF", PlaceableWmf());
   const std::string text = "not a picture";
-  WriteFile(dir / "text.wmf", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  WriteFile(dir / "text.wmf",
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 
   Bitmap picture;
   ASSERT_TRUE(LoadPictureFile(dir / "square.emf", picture));
@@ -105,14 +108,14 @@ TEST(MetafileFiles, CommandLineToolReadsAndConvertsMetafiles) {
   huge.PutU32(32, 2540 * 1000).PutU32(36, 2540 * 1000);
   WriteFile(dir / "huge.emf", huge);
   const std::string text = "plain text";
-  WriteFile(dir / "text.emf", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  WriteFile(dir / "text.emf",
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   struct Bad {
     const char* file;
     const char* message;
   };
   for (const Bad& bad : {Bad{"text.emf", "The file is not a Windows metafile."},
-                         Bad{"cut.emf", "The metafile is cut short."},
-                         Bad{"huge.emf", "96000"}}) {
+                         Bad{"cut.emf", "The metafile is cut short."}, Bad{"huge.emf", "96000"}}) {
     const CliRun run = RunCliProcess({"convert", path(bad.file), path("bad.bmp")});
     EXPECT_EQ(run.exitCode, 1) << bad.file;
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(bad.message))) << run.err.toStdString();

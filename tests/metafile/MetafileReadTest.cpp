@@ -71,14 +71,13 @@ TEST(MetafileSize, ComesFromTheHeaderAsThePlatformGivesIt) {
   EXPECT_EQ(placeable.Width(), 192);
   EXPECT_EQ(placeable.Height(), 96);
   // Plain WMF: the window extent its records set (here with y growing upward).
-  const Bitmap windowed = Read(WmfWriter::Plain().SetWindowOrg(0, 50).SetWindowExt(80, -50).Finish());
+  const Bitmap windowed =
+      Read(WmfWriter::Plain().SetWindowOrg(0, 50).SetWindowExt(80, -50).Finish());
   EXPECT_EQ(windowed.Width(), 80);
   EXPECT_EQ(windowed.Height(), 50);
   // Plain WMF without a window: the extent of what it draws, which then fills the picture.
-  const Bitmap drawn = Read(WmfWriter::Plain()
-                                .CreateBrush(0, kBlue).Select(0)
-                                .Rectangle(100, 200, 140, 230)
-                                .Finish());
+  const Bitmap drawn = Read(
+      WmfWriter::Plain().CreateBrush(0, kBlue).Select(0).Rectangle(100, 200, 140, 230).Finish());
   EXPECT_EQ(drawn.Width(), 40);
   EXPECT_EQ(drawn.Height(), 30);
   EXPECT_EQ(Extent(drawn, clBlack), (Box{0, 0, 39, 29}));  // the default pen's outline
@@ -100,13 +99,16 @@ TEST(MetafileMapping, AnisotropicWindowAndViewportPlaceARectangle) {
   EXPECT_EQ(InkExtent(p), (Box{20, 20, 59, 39}));
   EXPECT_EQ(p.Pixel(20, 20), clBlack);  // outline
   EXPECT_EQ(p.Pixel(59, 39), clBlack);
-  EXPECT_EQ(p.Pixel(40, 30), kRed);     // inside
+  EXPECT_EQ(p.Pixel(40, 30), kRed);  // inside
 
   // The same through a placeable WMF's window: 1440 units an inch, a 96 x 48 picture.
   const Bitmap wmf = Read(WmfWriter::Placeable(0, 0, 1440, 720, 1440)
-                              .SetWindowOrg(0, 0).SetWindowExt(1440, 720)
-                              .CreateBrush(0, kRed).Select(0)
-                              .CreatePen(0, 1, clBlack).Select(1)
+                              .SetWindowOrg(0, 0)
+                              .SetWindowExt(1440, 720)
+                              .CreateBrush(0, kRed)
+                              .Select(0)
+                              .CreatePen(0, 1, clBlack)
+                              .Select(1)
                               .Rectangle(360, 180, 720, 540)
                               .Finish());
   EXPECT_EQ(InkExtent(wmf), (Box{24, 12, 47, 35}));
@@ -152,8 +154,8 @@ TEST(MetafileText, ShiftJisTextSitsOnItsBaselineCentred) {
   const Box ink = Extent(p, kBlue);
   ASSERT_GE(ink.left, 0) << "no text drawn";
   EXPECT_NEAR((ink.left + ink.right) / 2.0, 60, 2);  // centred on x = 60
-  EXPECT_NEAR(ink.bottom, 40, 2);                     // these glyphs end at the baseline
-  EXPECT_GE(ink.right - ink.left, 36);                // two full-width characters of 24
+  EXPECT_NEAR(ink.bottom, 40, 2);                    // these glyphs end at the baseline
+  EXPECT_GE(ink.right - ink.left, 36);               // two full-width characters of 24
   EXPECT_LE(ink.right - ink.left, 50);
   EXPECT_GE(40 - ink.top, 16);
   EXPECT_EQ(InkExtent(p), ink) << "aliased: only the text colour is drawn";
@@ -194,9 +196,10 @@ TEST(MetafileText, WmfByteStringsAndFaceNamesFollowTheFontCharset) {
   const std::string face = "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E";  // ＭＳ ゴシック
   const Bitmap wmf = Read(WmfWriter::Placeable(0, 0, 120, 60, 96)
                               .SetWindowExt(120, 60)
-                              .CreateFont(-24, 128, face).Select(0)
-                              .Words(0x012E, {24 | 6})   // SETTEXTALIGN
-                              .Words(0x0102, {1})        // SETBKMODE transparent
+                              .CreateFont(-24, 128, face)
+                              .Select(0)
+                              .Words(0x012E, {24 | 6})  // SETTEXTALIGN
+                              .Words(0x0102, {1})       // SETBKMODE transparent
                               .TextOut(60, 40, "\x93\xFA\x96\x7B")
                               .Finish());
   EmfWriter emf(120, 60);
@@ -273,8 +276,16 @@ TEST(MetafileTransform, WorldTransformRotatesARectangle) {
 TEST(MetafileRecords, DualEmfPlusFileDrawsItsEmfRecords) {
   // EMF+ records travel in comments ("EMF+" first); a dual file draws its EMF records.
   EmfWriter w(50, 50);
-  w.Record(emr::kComment, Bytes().U32(28).U32(0x2B464D45).U16(0x4001).U16(1).U32(28).U32(16)
-                              .U32(0xDBC01002).U32(1).U32(0));
+  w.Record(emr::kComment, Bytes()
+                              .U32(28)
+                              .U32(0x2B464D45)
+                              .U16(0x4001)
+                              .U16(1)
+                              .U32(28)
+                              .U32(16)
+                              .U32(0xDBC01002)
+                              .U32(1)
+                              .U32(0));
   RedBrushBlackPen(w).Rectangle(10, 10, 40, 40);
   w.Record(emr::kComment, Bytes().U32(16).U32(0x2B464D45).U16(0x4002).U16(0).U32(12).U32(0));
   const Bitmap p = Read(w.Finish());
@@ -314,12 +325,15 @@ TEST(MetafileRecords, WmfObjectsTakeTheLowestFreeSlot) {
   // Red in slot 0, blue in 1; deleting red frees 0 for green; a full table drops the next.
   const Bitmap p = Read(WmfWriter::Placeable(0, 0, 30, 10, 96)
                             .SetWindowExt(30, 10)
-                            .CreateBrush(0, kRed).CreateBrush(0, kBlue)
+                            .CreateBrush(0, kRed)
+                            .CreateBrush(0, kBlue)
                             .Words(0x01F0, {0})  // DELETEOBJECT
                             .CreateBrush(0, kGreen)
                             .CreateBrush(0, clBlack)  // no room: the table holds two
-                            .Select(0).Rectangle(0, 0, 10, 10)
-                            .Select(1).Rectangle(10, 0, 20, 10)
+                            .Select(0)
+                            .Rectangle(0, 0, 10, 10)
+                            .Select(1)
+                            .Rectangle(10, 0, 20, 10)
                             .Finish(2));
   EXPECT_EQ(p.Pixel(5, 5), kGreen);
   EXPECT_EQ(p.Pixel(15, 5), kBlue);
@@ -332,7 +346,7 @@ TEST(MetafileLimits, PlaybackEndsWhenItsBudgetRunsOut) {
   MetafileLimits limits;
   limits.playback.maxPrimitives = 3;
   const Bitmap p = Read(w.Finish(), limits);
-  EXPECT_EQ(p.Pixel(24, 4), kRed);    // the third
+  EXPECT_EQ(p.Pixel(24, 4), kRed);     // the third
   EXPECT_EQ(p.Pixel(34, 4), clWhite);  // the fourth was over the budget
 }
 

@@ -7,13 +7,13 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QPrinter>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <memory>
-#include <unistd.h>
 
 #include "app/PaintMain.h"
 #include "canvas/CanvasImage.h"
@@ -136,8 +136,8 @@ TEST_F(PrintWindow, LaysTheSheetOfTheCurrentQueueOut) {
   struct Case {
     const char* ppd;
     const char* caption;
-    QRect box;   // in the preview group
-    QRect area;  // in the box
+    QRect box;          // in the preview group
+    QRect area;         // in the box
     int width, height;  // millimetres of a 120 x 80 picture
   };
   const Case cases[] = {
@@ -261,8 +261,8 @@ TEST_F(PrintWindow, FitAndEdgeButtons) {
   Click(form.RightBtn);
   EXPECT_EQ(form.LeftBlankSpiner->Value(), -999);
 
-  for (TImageButton* button : {form.WFitBtn, form.HFitBtn, form.LeftBtn, form.TopBtn,
-                               form.ButtomBtn, form.RightBtn}) {
+  for (TImageButton* button :
+       {form.WFitBtn, form.HFitBtn, form.LeftBtn, form.TopBtn, form.ButtomBtn, form.RightBtn}) {
     EXPECT_FALSE(button->Down());
     EXPECT_FALSE(button->PicUp().isNull());
     EXPECT_FALSE(button->PicDown().isNull());
@@ -274,8 +274,8 @@ TEST_F(PrintWindow, FitAndEdgeButtons) {
 TEST_F(PrintWindow, DraggingAndCentringThePicture) {
   TPageSetForm& form = Open(test::FramedChecker(120, 80));
   TPrintPreviewBox& preview = *form.PrintPreviewBox;
-  const QPoint grip = QPoint(preview.PrintableArea().left, preview.PrintableArea().top) +
-                      QPoint(5, 5);
+  const QPoint grip =
+      QPoint(preview.PrintableArea().left, preview.PrintableArea().top) + QPoint(5, 5);
   QTest::mousePress(&preview, Qt::LeftButton, {}, grip);
   QTest::mouseMove(&preview, grip + QPoint(20, 10));
   QTest::mouseMove(&preview, grip + QPoint(40, 30));

@@ -60,8 +60,7 @@ void TestQueue::Remove() {
 }
 
 void TestQueue::Reject() {
-  const QString reject =
-      fs::exists("/usr/sbin/cupsreject") ? "/usr/sbin/cupsreject" : "cupsreject";
+  const QString reject = fs::exists("/usr/sbin/cupsreject") ? "/usr/sbin/cupsreject" : "cupsreject";
   RunTool(reject, {name_});
 }
 

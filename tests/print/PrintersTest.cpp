@@ -6,10 +6,10 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QPrinter>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "tests/print/PrintServer.h"
 #include "tests/print/PrintedPage.h"
@@ -154,7 +154,7 @@ TEST_F(PrintersTest, PrintsEveryPixelInPlaceOnTheQueuesPaper) {
   struct Case {
     const char* ppd;
     int dpi;
-    QSize page;  // pixels at dpi, give or take the rounding of the paper to points
+    QSize page;     // pixels at dpi, give or take the rounding of the paper to points
     QPoint corner;  // the printable corner, pixels
     int scale;
   };
@@ -170,8 +170,8 @@ TEST_F(PrintersTest, PrintsEveryPixelInPlaceOnTheQueuesPaper) {
     ASSERT_TRUE(ChooseQueue(printers, queue.Name()));
     const int left = static_cast<int>(std::lround(100 * c.dpi / 254.0));
     const int top = static_cast<int>(std::lround(50 * c.dpi / 254.0));
-    const PrintResult result =
-        printers.Print({QStringLiteral("cat.bmp"), picture, left, top, 24 * c.scale, 16 * c.scale, {}});
+    const PrintResult result = printers.Print(
+        {QStringLiteral("cat.bmp"), picture, left, top, 24 * c.scale, 16 * c.scale, {}});
     ASSERT_TRUE(result.ok) << result.reason.toStdString();
     EXPECT_GT(result.jobId, 0);
     ASSERT_TRUE(queue.WaitUntilIdle());
@@ -195,7 +195,7 @@ TEST_F(PrintersTest, PartsOutsideThePrintableAreaAreCut) {
   const QImage page = test::RenderPdfPage(queue.OutputFile(), 300);
   ASSERT_FALSE(page.isNull());
   EXPECT_EQ(page.pixel(74, 149), qRgb(255, 255, 255));  // margin: cut
-  EXPECT_EQ(page.pixel(75, 150), picture.pixel(4, 4));   // the printable corner
+  EXPECT_EQ(page.pixel(75, 150), picture.pixel(4, 4));  // the printable corner
 }
 
 TEST_F(PrintersTest, ARefusedJobSaysWhy) {

@@ -9,7 +9,9 @@ namespace {
 constexpr int kDevicePixels = 960;
 constexpr int kDeviceMm = 254;  // 960 pixels on 254 mm: 96 pixels per inch
 
-int HundredthsMm(int pixels) { return static_cast<int>(std::lround(pixels * 2540.0 / 96)); }
+int HundredthsMm(int pixels) {
+  return static_cast<int>(std::lround(pixels * 2540.0 / 96));
+}
 
 void PadTo4(Bytes& b) {
   while (b.Size() % 4 != 0) b.U8(0);
@@ -42,16 +44,23 @@ EmfWriter& EmfWriter::ExtCreatePen(int handle, int style, int width, std::uint32
   // No bitmap; a solid brush of the colour; no style entries.
   return Record(emr::kExtCreatePen, Bytes()
                                         .U32(handle)
-                                        .U32(0).U32(0).U32(0).U32(0)
-                                        .U32(style).U32(width).U32(0).U32(color).U32(0).U32(0));
+                                        .U32(0)
+                                        .U32(0)
+                                        .U32(0)
+                                        .U32(0)
+                                        .U32(style)
+                                        .U32(width)
+                                        .U32(0)
+                                        .U32(color)
+                                        .U32(0)
+                                        .U32(0));
 }
 
 EmfWriter& EmfWriter::CreateBrush(int handle, int style, std::uint32_t color, int hatch) {
   return Record(emr::kCreateBrush, Bytes().U32(handle).U32(style).U32(color).U32(hatch));
 }
 
-EmfWriter& EmfWriter::CreateFont(int handle, int height, int charset,
-                                 const std::u16string& face) {
+EmfWriter& EmfWriter::CreateFont(int handle, int height, int charset, const std::u16string& face) {
   Bytes b;
   b.U32(handle).U32(static_cast<std::uint32_t>(height)).U32(0).U32(0).U32(0).U32(400);
   b.U8(0).U8(0).U8(0).U8(charset).U8(0).U8(0).U8(0).U8(0);
@@ -62,7 +71,8 @@ EmfWriter& EmfWriter::CreateFont(int handle, int height, int charset,
 EmfWriter& EmfWriter::Polygon(const std::vector<std::pair<int, int>>& points) {
   Bytes b;
   b.U32(0).U32(0).U32(0).U32(0).U32(static_cast<std::uint32_t>(points.size()));
-  for (auto [x, y] : points) b.U32(static_cast<std::uint32_t>(x)).U32(static_cast<std::uint32_t>(y));
+  for (auto [x, y] : points)
+    b.U32(static_cast<std::uint32_t>(x)).U32(static_cast<std::uint32_t>(y));
   return Record(emr::kPolygon, b);
 }
 
@@ -84,7 +94,8 @@ Bytes TextRecord(int x, int y, std::uint32_t count, const Bytes& text) {
 EmfWriter& EmfWriter::TextA(int x, int y, const std::string& bytes) {
   Bytes text;
   for (char c : bytes) text.U8(static_cast<std::uint8_t>(c));
-  return Record(emr::kExtTextOutA, TextRecord(x, y, static_cast<std::uint32_t>(bytes.size()), text));
+  return Record(emr::kExtTextOutA,
+                TextRecord(x, y, static_cast<std::uint32_t>(bytes.size()), text));
 }
 
 EmfWriter& EmfWriter::TextW(int x, int y, const std::u16string& s) {
@@ -106,12 +117,22 @@ EmfWriter& EmfWriter::StretchDib(int x, int y, int w, int h, int bw, int bh,
     for (std::uint32_t k = static_cast<std::uint32_t>(bw) * 3; k < stride; ++k) bits.U8(0);
   }
   Bytes b;
-  b.U32(0).U32(0).U32(0).U32(0);                                   // bounds
+  b.U32(0).U32(0).U32(0).U32(0);  // bounds
   const int srcHeight = source.srcHeight < 0 ? bh : source.srcHeight;
-  b.U32(x).U32(y).U32(0).U32(source.srcY).U32(bw).U32(srcHeight);  // dest, src
+  b.U32(x).U32(y).U32(0).U32(source.srcY).U32(bw).U32(srcHeight);           // dest, src
   b.U32(80).U32(40).U32(120).U32(static_cast<std::uint32_t>(bits.Size()));  // bmi, bits
-  b.U32(0).U32(0x00CC0020).U32(w).U32(h);                           // usage, rop, dest size
-  b.U32(40).U32(bw).U32(static_cast<std::uint32_t>(source.topDown ? -bh : bh)).U16(1).U16(24).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
+  b.U32(0).U32(0x00CC0020).U32(w).U32(h);                                   // usage, rop, dest size
+  b.U32(40)
+      .U32(bw)
+      .U32(static_cast<std::uint32_t>(source.topDown ? -bh : bh))
+      .U16(1)
+      .U16(24)
+      .U32(0)
+      .U32(0)
+      .U32(0)
+      .U32(0)
+      .U32(0)
+      .U32(0);
   b.Append(bits);
   return Record(emr::kStretchDIBits, b);
 }
@@ -123,8 +144,8 @@ std::vector<std::uint8_t> EmfWriter::Finish() const {
   eof.U32(14).U32(20).U32(0).U32(16).U32(20);
   const std::uint32_t total = headerSize + static_cast<std::uint32_t>(records_.Size() + eof.Size());
   file.U32(1).U32(headerSize);
-  file.U32(0).U32(0).U32(width_ - 1).U32(height_ - 1);                              // bounds
-  file.U32(0).U32(0).U32(HundredthsMm(width_)).U32(HundredthsMm(height_));         // frame
+  file.U32(0).U32(0).U32(width_ - 1).U32(height_ - 1);                      // bounds
+  file.U32(0).U32(0).U32(HundredthsMm(width_)).U32(HundredthsMm(height_));  // frame
   file.U32(0x464D4520).U32(0x10000).U32(total).U32(count_ + 2);
   file.U16(handles_).U16(0).U32(0).U32(0).U32(0);
   file.U32(kDevicePixels).U32(kDevicePixels).U32(kDeviceMm).U32(kDeviceMm);
@@ -144,7 +165,9 @@ WmfWriter WmfWriter::Placeable(int left, int top, int right, int bottom, int uni
   return w;
 }
 
-WmfWriter WmfWriter::Plain() { return WmfWriter(); }
+WmfWriter WmfWriter::Plain() {
+  return WmfWriter();
+}
 
 WmfWriter& WmfWriter::Record(std::uint16_t function, const Bytes& params) {
   Bytes body = params;

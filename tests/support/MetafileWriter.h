@@ -12,13 +12,15 @@ namespace quillo::test {
 
 // EMF record types and constants used by the tests (values of the Windows headers).
 namespace emr {
-inline constexpr std::uint32_t kPolygon = 3, kPolyline = 4, kSetWindowExt = 9,
-    kSetWindowOrg = 10, kSetViewportExt = 11, kSetViewportOrg = 12, kSetMapMode = 17,
-    kSetBkMode = 18, kSetPolyFillMode = 19, kSetTextAlign = 22, kSetTextColor = 24,
-    kMoveTo = 27, kIntersectClipRect = 30, kSaveDC = 33, kRestoreDC = 34,
-    kSetWorldTransform = 35, kSelectObject = 37, kCreatePen = 38, kCreateBrush = 39,
-    kEllipse = 42, kRectangle = 43, kLineTo = 54, kComment = 70, kStretchDIBits = 81,
-    kExtCreateFont = 82, kExtTextOutA = 83, kExtTextOutW = 84, kExtCreatePen = 95;
+inline constexpr std::uint32_t kPolygon = 3, kPolyline = 4, kSetWindowExt = 9, kSetWindowOrg = 10,
+                               kSetViewportExt = 11, kSetViewportOrg = 12, kSetMapMode = 17,
+                               kSetBkMode = 18, kSetPolyFillMode = 19, kSetTextAlign = 22,
+                               kSetTextColor = 24, kMoveTo = 27, kIntersectClipRect = 30,
+                               kSaveDC = 33, kRestoreDC = 34, kSetWorldTransform = 35,
+                               kSelectObject = 37, kCreatePen = 38, kCreateBrush = 39,
+                               kEllipse = 42, kRectangle = 43, kLineTo = 54, kComment = 70,
+                               kStretchDIBits = 81, kExtCreateFont = 82, kExtTextOutA = 83,
+                               kExtTextOutW = 84, kExtCreatePen = 95;
 }
 
 // Which rows of a bitmap EmfWriter::StretchDib copies, and how it stores them.

@@ -32,8 +32,8 @@ void ScriptedDialogs::ExpectAllAnswersUsed() const {
 int ScriptedDialogs::Message(QWidget*, const MessageRequest& request) {
   messages_.push_back(request);
   if (messageAnswers_.empty()) {
-    ADD_FAILURE() << "Unexpected message box \"" << request.caption.toStdString() << "\": "
-                  << request.text.toStdString();
+    ADD_FAILURE() << "Unexpected message box \"" << request.caption.toStdString()
+                  << "\": " << request.text.toStdString();
     return idCancel;
   }
   const int answer = messageAnswers_.front();

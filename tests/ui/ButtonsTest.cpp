@@ -50,12 +50,12 @@ TEST(CheckButton, BodyAndLampLetTheParentThroughAroundThem) {
   auto* button = host.Add<TCheckButton>();
   EXPECT_EQ(button->size(), QSize(37, 21));
   const QImage a = host.Grab(*button);
-  EXPECT_EQ(a.pixel(0, 0), test::kHostColor);               // outside the lamp
-  EXPECT_EQ(a.pixel(20, 0), qRgb(0, 173, 0));              // body A: the whole height
-  EXPECT_EQ(a.pixel(36, 0), test::kHostColor);             // its rounded end
+  EXPECT_EQ(a.pixel(0, 0), test::kHostColor);   // outside the lamp
+  EXPECT_EQ(a.pixel(20, 0), qRgb(0, 173, 0));   // body A: the whole height
+  EXPECT_EQ(a.pixel(36, 0), test::kHostColor);  // its rounded end
   button->SetStyle(TBodyStyle::bsB);
   const QImage b = host.Grab(*button);
-  EXPECT_EQ(b.pixel(20, 0), test::kHostColor);             // body B: rows 6 to 18 only
+  EXPECT_EQ(b.pixel(20, 0), test::kHostColor);  // body B: rows 6 to 18 only
   EXPECT_EQ(b.pixel(20, 6), qRgb(0, 173, 0));
   EXPECT_EQ(b.pixel(20, 19), test::kHostColor);
   for (const QImage& face : {a, b}) EXPECT_EQ(test::CountColor(face, qRgb(255, 0, 255)), 0);
@@ -160,7 +160,8 @@ TEST(ImageButton, ShowsThePictureOfItsStateWithTheBottomLeftColourTransparent) {
   QImage up(12, 12, QImage::Format_RGB32), down(12, 12, QImage::Format_RGB32);
   up.fill(qRgb(255, 0, 0));
   down.fill(qRgb(0, 0, 255));
-  for (int x = 0; x < 12; ++x) up.setPixel(x, 11, qRgb(0, 255, 0)), down.setPixel(x, 11, qRgb(0, 255, 0));
+  for (int x = 0; x < 12; ++x)
+    up.setPixel(x, 11, qRgb(0, 255, 0)), down.setPixel(x, 11, qRgb(0, 255, 0));
   button->SetPicUp(up);
   button->SetPicDown(down);
   up.fill(qRgb(9, 9, 9));  // the button keeps its own copy

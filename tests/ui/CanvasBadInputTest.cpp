@@ -31,7 +31,8 @@ void Gesture(TCanvasImage& canvas, const std::vector<Point>& points) {
 }
 
 TEST(CanvasBadInput, PointsFarOffThePictureDrawNothing) {
-  const std::vector<Point> far = {{-10000, 70000}, {-9000, 70000}, {-10000, 69000}, {-10000, 70000}};
+  const std::vector<Point> far = {
+      {-10000, 70000}, {-9000, 70000}, {-10000, 69000}, {-10000, 70000}};
   for (int t = 0; t < kTools; ++t) {
     for (const int width : {1, 255}) {
       SCOPED_TRACE("tool " + std::to_string(t) + ", width " + std::to_string(width));
@@ -64,9 +65,9 @@ TEST(CanvasBadInput, SizesAtTheirLimitsKeepThePicture) {
       canvas.SetPainter(TPainterType::ptPen);
       EXPECT_EQ(canvas.Picture.Width(), 300);
       EXPECT_EQ(canvas.Picture.Height(), 250);
-      if (sizes.penWidth == 0 && (Tool(t) == TPainterType::ptPen ||
-                                  Tool(t) == TPainterType::ptSpray ||
-                                  Tool(t) == TPainterType::ptErase)) {
+      if (sizes.penWidth == 0 &&
+          (Tool(t) == TPainterType::ptPen || Tool(t) == TPainterType::ptSpray ||
+           Tool(t) == TPainterType::ptErase)) {
         // No pen, no spray, no eraser: nothing at all.
         EXPECT_EQ(canvas.Picture, Bitmap::Filled(300, 250, clWhite));
       }

@@ -18,8 +18,8 @@ namespace {
 using enum TPainterType;
 using test::CanvasEvents;
 using test::InkedPixels;
-using test::Stroke;
 using test::StripedPicture;
+using test::Stroke;
 
 void Click(TCanvasImage& canvas, int x, int y) {
   canvas.MouseDown(TMouseButton::mbLeft, 0, x, y);

@@ -109,8 +109,11 @@ TEST(ColorListBox, SelectItemInMultiSelectMode) {
       {"shift: a range from the anchor", {{4, 0}, {1, ssShift}}, "011110", 1, 4},
       {"shift without an anchor is a plain click", {{3, ssShift}}, "000100", 3, 3},
       {"ctrl adds", {{1, 0}, {3, ssCtrl}}, "010100", 3, 1},
-      {"ctrl removes the anchor: the first one left", {{1, 0}, {3, ssCtrl}, {1, ssCtrl}},
-       "000100", 3, 3},
+      {"ctrl removes the anchor: the first one left",
+       {{1, 0}, {3, ssCtrl}, {1, ssCtrl}},
+       "000100",
+       3,
+       3},
       {"ctrl removes the only one", {{2, 0}, {2, ssCtrl}}, "000000", -1, -1},
       {"not an item", {{2, 0}, {9, 0}}, "001000", 2, 2},
   };
@@ -266,9 +269,9 @@ TEST(ColorListBox, PaintsItsSelectionAndWithoutRowsStillPaints) {
   const QRgb shadow = test::Rgb(ButtonShadow(*s.list));
   const TListLayout l = s.list->Layout();
   const int y = l.top + s.list->RowHeight() + 1;
-  EXPECT_EQ(face.pixel(l.left + 7, y), shadow);        // the bar of item 1
-  EXPECT_NE(face.pixel(l.left + 6, y), shadow);        // 7 in from the round inside
-  EXPECT_EQ(face.pixel(0, 0), test::kHostColor);       // the rounded frame's corner
+  EXPECT_EQ(face.pixel(l.left + 7, y), shadow);   // the bar of item 1
+  EXPECT_NE(face.pixel(l.left + 6, y), shadow);   // 7 in from the round inside
+  EXPECT_EQ(face.pixel(0, 0), test::kHostColor);  // the rounded frame's corner
   EXPECT_EQ(face.pixel(65, 1), test::Rgb(s.list->FrameColor()));
   EXPECT_EQ(test::CountColor(face, qRgb(255, 0, 255)), 0);
 
@@ -302,9 +305,7 @@ TEST(ColorComboBox, OpensAListOfUpToDropDownCountRowsAboveItsSiblings) {
   const int f = s.combo->FieldHeight();
   const int rowHeight = QFontMetrics(s.combo->font()).height();
   EXPECT_EQ(s.combo->height(), f + 1);
-  const struct {
-    int lines, rows;
-  } cases[] = {{0, 1}, {3, 3}, {8, 8}, {20, 8}};
+  const struct { int lines, rows; } cases[] = {{0, 1}, {3, 3}, {8, 8}, {20, 8}};
   for (const auto& c : cases) {
     s.combo->SetItems(Lines(c.lines));
     test::Click(s.combo, s.Button());

@@ -44,11 +44,13 @@ struct DragScene : test::Host {
     };
   }
   // A point of the target, in the source's pixels.
-  QPoint OnTarget(int x, int y) const { return source->mapFromGlobal(target->mapToGlobal(QPoint(x, y))); }
+  QPoint OnTarget(int x, int y) const {
+    return source->mapFromGlobal(target->mapToGlobal(QPoint(x, y)));
+  }
   static TCursor ShownCursor() {
     const QCursor* c = QGuiApplication::overrideCursor();
     if (c == nullptr) return crDefault;
-    return c->shape() == Qt::ForbiddenCursor ? crNoDrop
+    return c->shape() == Qt::ForbiddenCursor  ? crNoDrop
            : c->shape() == Qt::DragMoveCursor ? crDrag
                                               : crArrow;
   }

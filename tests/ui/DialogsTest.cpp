@@ -88,7 +88,9 @@ TEST_F(QtDialogsTest, SaveDialogStartsOnTheGivenFilterAndReportsTheChosenOne) {
   const FileDialogRequest request{
       QStringLiteral("File save"),
       QStringLiteral("Full colors bitmap (*.bmp)|*.bmp|Jpeg (*.jpg; *.jpeg)|*.jpg; *.jpeg"),
-      2, QString::fromStdString(dir.Path().string()), QStringLiteral("Picture2"),
+      2,
+      QString::fromStdString(dir.Path().string()),
+      QStringLiteral("Picture2"),
       QStringLiteral("bmp")};
   QString filterAtStart;
   WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
@@ -124,8 +126,7 @@ TEST(ScriptedDialogs, AnswersInOrderAndRecordsWhatWasAsked) {
             idNo);
   EXPECT_EQ(CurrentDialogs().SaveFileName(nullptr, Titled("File save")),
             (FileDialogAnswer{QStringLiteral("/tmp/a.bmp"), 4}));
-  EXPECT_EQ(CurrentDialogs().OpenFileName(nullptr, Titled("File open")),
-            std::nullopt);
+  EXPECT_EQ(CurrentDialogs().OpenFileName(nullptr, Titled("File open")), std::nullopt);
   ASSERT_EQ(test::Script().Messages().size(), 1u);
   EXPECT_EQ(test::Script().Messages()[0].text, QStringLiteral("Picture1 を保存しますか？"));
   EXPECT_EQ(test::Script().Messages()[0].buttons, MessageButtons::YesNoCancel);

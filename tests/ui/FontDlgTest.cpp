@@ -21,7 +21,7 @@ constexpr char kKey[] = "\\Software\\Quillo\\Paint";
 
 std::vector<std::pair<std::string, int>> Faces() {
   std::vector<std::pair<std::string, int>> faces = {
-      {"Arial", 0},       {"Symbol", 2},        {"ＭＳ ゴシック", 128}, {"ＭＳ Ｐゴシック", 128},
+      {"Arial", 0},       {"Symbol", 2},       {"ＭＳ ゴシック", 128}, {"ＭＳ Ｐゴシック", 128},
       {"IPAGothic", 128}, {"@IPAGothic", 128}, {"SimSun", 134}};
   for (int i = 0; i < 40; ++i) faces.push_back({"Face " + std::to_string(100 + i), 0});
   return faces;
@@ -55,8 +55,8 @@ TEST(FontDlg, FirstStartShowsTheDefaults) {
   EXPECT_EQ(box.pos(), QPoint(0, 0));
   EXPECT_TRUE(box.windowFlags() & Qt::Tool);
   EXPECT_TRUE(box.RichEdit->Lines().isEmpty());
-  EXPECT_FALSE(box.FontManager->Bold() || box.FontManager->Italic() ||
-               box.FontManager->Shadow() || box.FontManager->Tate());
+  EXPECT_FALSE(box.FontManager->Bold() || box.FontManager->Italic() || box.FontManager->Shadow() ||
+               box.FontManager->Tate());
   EXPECT_TRUE(box.LBtn->Down());
   EXPECT_FALSE(box.CBtn->Down() || box.RBtn->Down());
   EXPECT_EQ(box.Alignment(), kAlignLeft);
@@ -75,9 +75,14 @@ TEST(FontDlg, FirstStartShowsTheDefaults) {
 
 TEST(FontDlg, RestoresWhatTheLastWindowStored) {
   TextWindow w;
-  WriteRegValues(kKey, {{"FontBoxLeft", "30"}, {"FontBoxTop", "40"}, {"FontName", "symbol"},
-                        {"FontBold", "1"}, {"FontItalic", "yes"}, {"FontShadow", "1"},
-                        {"FontTate", "0"}, {"MojiPosition", "2"}});
+  WriteRegValues(kKey, {{"FontBoxLeft", "30"},
+                        {"FontBoxTop", "40"},
+                        {"FontName", "symbol"},
+                        {"FontBold", "1"},
+                        {"FontItalic", "yes"},
+                        {"FontShadow", "1"},
+                        {"FontTate", "0"},
+                        {"MojiPosition", "2"}});
   WriteMojiLines({"first", "", "third"});
   w.Make();
   TFontBox& box = *w.box;
@@ -101,7 +106,7 @@ TEST(FontDlg, AlignmentFromTheSettings) {
   struct {
     const char* stored;
     int alignment;
-  } cases[] = {{"0", kAlignLeft}, {"1", kAlignRight}, {"2", kAlignCenter},
+  } cases[] = {{"0", kAlignLeft}, {"1", kAlignRight},  {"2", kAlignCenter},
                {"7", kAlignLeft}, {"abc", kAlignLeft}, {"-1", kAlignLeft}};
   for (const auto& c : cases) {
     TextWindow w;
@@ -144,8 +149,9 @@ TEST(FontDlg, DestructionStoresTheStateAndAShorterTextLeavesNoOldLines) {
   EXPECT_EQ(w.Stored("FontShadow"), "0");
   EXPECT_EQ(w.Stored("FontTate"), "1");
   EXPECT_EQ(w.Stored("MojiPosition"), "1");
-  EXPECT_EQ(ReadRegValues(kMojiPath),
-            (RegValues{{"LineCnt", "5"}, {"0", "a"}, {"1", "b"}, {"2", "c"}, {"3", "d"}, {"4", ""}}));
+  EXPECT_EQ(
+      ReadRegValues(kMojiPath),
+      (RegValues{{"LineCnt", "5"}, {"0", "a"}, {"1", "b"}, {"2", "c"}, {"3", "d"}, {"4", ""}}));
   EXPECT_TRUE(std::filesystem::exists(FontFilePath()));
   // An empty box stores no line.
   w.Make();
@@ -239,8 +245,8 @@ TEST(FontDlg, TheWheelActsWhereThePointerIs) {
   const auto wheel = [&](QWidget* over, QPoint at, int delta) {
     const QPoint global = over->mapToGlobal(at);
     for (QWidget* to = over; to != nullptr; to = to->parentWidget()) {
-      QWheelEvent event(to->mapFromGlobal(global), global, QPoint(), QPoint(0, delta),
-                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QWheelEvent event(to->mapFromGlobal(global), global, QPoint(), QPoint(0, delta), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
       QApplication::sendEvent(to, &event);
       if (event.isAccepted() || to->isWindow()) break;
     }

@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 
 std::vector<std::pair<std::string, int>> Faces() {
   std::vector<std::pair<std::string, int>> faces = {
-      {"Times New Roman", 0}, {"Arial", 0},     {"Arial Black", 0}, {"Tahoma", 0},
-      {"Verdana", 0},         {"Symbol", 2},    {"Wingdings", 2},   {"ＭＳ ゴシック", 128},
-      {"IPAGothic", 128},     {"Mystery", -1},  {"SimSun", 134},    {"@ＭＳ ゴシック", 128}};
+      {"Times New Roman", 0}, {"Arial", 0},    {"Arial Black", 0}, {"Tahoma", 0},
+      {"Verdana", 0},         {"Symbol", 2},   {"Wingdings", 2},   {"ＭＳ ゴシック", 128},
+      {"IPAGothic", 128},     {"Mystery", -1}, {"SimSun", 134},    {"@ＭＳ ゴシック", 128}};
   for (int i = 1; i <= 30; ++i) faces.push_back({"Face " + std::to_string(100 + i), 0});
   return faces;
 }
@@ -49,7 +49,8 @@ struct Manager : test::Host {
   TColorListBox& List() const { return *panel->FontList; }
   QStringList Items(int group) const {
     QStringList items;
-    for (const std::string& name : panel->FontGroups[group].Names()) items << QString::fromStdString(name);
+    for (const std::string& name : panel->FontGroups[group].Names())
+      items << QString::fromStdString(name);
     return items;
   }
   std::vector<int> SelectedRows() const {
@@ -70,7 +71,8 @@ struct Manager : test::Host {
   // The centre of a tab, in the list's pixels (where a drag from the list goes).
   QPoint TabInList(int tab) const {
     const Rect r = panel->TabRect(tab);
-    return List().mapFromGlobal(panel->mapToGlobal(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)));
+    return List().mapFromGlobal(
+        panel->mapToGlobal(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)));
   }
   // A row's middle in the list's pixels.
   QPoint Row(int row) const {
@@ -92,8 +94,8 @@ TEST(FontManager, LaidOutAsTheTextWindowPlacesIt) {
     p.SetTabIndex(tab);
     const Bitmap& picture = p.Picture();
     EXPECT_EQ(picture.Pixel(14, 7), p.TabScheme[tab].MarkColor);  // the banner's first pixel
-    EXPECT_EQ(picture.Pixel(21, 7), p.TabInfo(tab).Color);           // a gap in the banner
-    EXPECT_EQ(picture.Pixel(6, 22), clWhite);                         // the name field's frame
+    EXPECT_EQ(picture.Pixel(21, 7), p.TabInfo(tab).Color);        // a gap in the banner
+    EXPECT_EQ(picture.Pixel(6, 22), clWhite);                     // the name field's frame
     EXPECT_EQ(picture.Pixel(201, 40), clWhite);
     EXPECT_EQ(picture.Pixel(202, 40), p.TabInfo(tab).Color);
     EXPECT_EQ(p.FontList->ButtonColor(), p.TabScheme[tab].KnobColor);

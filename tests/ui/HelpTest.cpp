@@ -110,11 +110,12 @@ TEST(DesktopEntry, MimeTypesMatchTheReaders) {
     const char* extension;
   };
   constexpr Type kTypes[] = {
-      {"image/bmp", "bmp"},  {"image/jpeg", "jpg"}, {"image/png", "png"},
-      {"image/vnd.microsoft.icon", "ico"},          {"image/wmf", "wmf"},
-      {"image/emf", "emf"},
+      {"image/bmp", "bmp"}, {"image/jpeg", "jpg"},
+      {"image/png", "png"}, {"image/vnd.microsoft.icon", "ico"},
+      {"image/wmf", "wmf"}, {"image/emf", "emf"},
   };
-  std::set<QString> expected{QStringLiteral("image/gif")};  // the reader every other one falls back to
+  std::set<QString> expected{
+      QStringLiteral("image/gif")};  // the reader every other one falls back to
   for (const Type& t : kTypes) {
     if (HasPictureReader(t.extension)) expected.insert(QString::fromLatin1(t.mime));
   }

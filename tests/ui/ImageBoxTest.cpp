@@ -30,8 +30,8 @@ TEST(ImageGroupBox, TheTitleBandIsCentredOnThePictureOrCaption) {
     int bandHeight;
     int frameTop;
   } cases[] = {
-      {0, false, 1, 0},   {16, false, 1, 7},  {16, false, 10, 3}, {16, false, 20, 0},
-      {4, false, 30, 0},  {0, true, 1, (captionHeight - 1) / 2},
+      {0, false, 1, 0},   {16, false, 1, 7}, {16, false, 10, 3},
+      {16, false, 20, 0}, {4, false, 30, 0}, {0, true, 1, (captionHeight - 1) / 2},
       {40, true, 10, 15},
   };
   for (const auto& c : cases) {

@@ -47,9 +47,9 @@ TEST(InstalledFaces, CharacterSetIsTheFirstMatchingWritingSystem) {
 TEST(InstalledFaces, ListsTheIpaFacesTheirWindowsNamesAndVerticalVariants) {
   QtFontFaces& faces = dynamic_cast<QtFontFaces&>(CurrentFontFaces());
   faces.Reload();
-  for (const char* name : {"IPAGothic", "ipagothic", "IPAMincho", "ＭＳ ゴシック", "ｍｓ ゴシック",
-                           "ＭＳ Ｐゴシック", "MS Gothic", "@IPAGothic", "@ＭＳ ゴシック",
-                           "@ms pgothic"}) {
+  for (const char* name :
+       {"IPAGothic", "ipagothic", "IPAMincho", "ＭＳ ゴシック", "ｍｓ ゴシック", "ＭＳ Ｐゴシック",
+        "MS Gothic", "@IPAGothic", "@ＭＳ ゴシック", "@ms pgothic"}) {
     EXPECT_TRUE(IsFontInstalled(name)) << name;
     EXPECT_EQ(GetFontCharSet(name), SHIFTJIS_CHARSET) << name;
   }
@@ -65,8 +65,7 @@ TEST(InstalledFaces, ListsTheIpaFacesTheirWindowsNamesAndVerticalVariants) {
     EXPECT_EQ(faces.Installed().FirstOf(i), static_cast<int>(i)) << names[i];
     if (names[i].starts_with('@')) {
       const std::optional<std::uint8_t> charSet = faces.CharSet(names[i]);
-      EXPECT_TRUE(charSet == 128 || charSet == 129 || charSet == 134 || charSet == 136)
-          << names[i];
+      EXPECT_TRUE(charSet == 128 || charSet == 129 || charSet == 134 || charSet == 136) << names[i];
     }
   }
 }

@@ -127,7 +127,7 @@ TEST(LatestColorPalette, LoadsStoredColoursAndWhiteForAnythingElse) {
     const char* name;
     const char* stored;
     TColor color;
-  } cases[] = {{"LC0", "255", kRed},        {"LC1", "abc", clWhite},  {"LC2", "-1", clWhite},
+  } cases[] = {{"LC0", "255", kRed},         {"LC1", "abc", clWhite}, {"LC2", "-1", clWhite},
                {"LC3", "16777216", clWhite}, {"LC4", "0", clBlack},   {"KC0", "16711680", kBlue},
                {"KC1", "", clWhite},         {"kc2", "65280", kGreen}};  // names in any case
   for (const auto& c : cases) WriteRegString(kSection, c.name, c.stored);

@@ -12,7 +12,8 @@ const SheetMillimetres kA4{210, 297, 6.35, 12.7, 197.3, 277.95};
 
 TEST(PageLayout, SheetInTenthsFloorsAndKeepsSizesAboveZero) {
   EXPECT_EQ(ToTenths(kA4), (SheetTenths{2100, 2970, 63, 127, 1973, 2779}));
-  EXPECT_EQ(ToTenths({215.9, 279.4, 0, 0, 215.9, 279.4}), (SheetTenths{2159, 2794, 0, 0, 2159, 2794}));
+  EXPECT_EQ(ToTenths({215.9, 279.4, 0, 0, 215.9, 279.4}),
+            (SheetTenths{2159, 2794, 0, 0, 2159, 2794}));
   EXPECT_EQ(ToTenths({0, 0, -1, -1, 0, 0}), (SheetTenths{1, 1, 0, 0, 1, 1}));
 }
 

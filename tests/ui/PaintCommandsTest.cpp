@@ -31,9 +31,7 @@ void ClickButton(QWidget* button) {
 
 class PaintCommands : public testing::Test {
  protected:
-  std::unique_ptr<TPaintForm> Start() {
-    return test::StartMainWindow();
-  }
+  std::unique_ptr<TPaintForm> Start() { return test::StartMainWindow(); }
   // Answers the next modal dialog of `form` with `answer`, run on the dialog as shown.
   template <class Dialog>
   static void Answer(TPaintForm& form, std::function<void(Dialog&)> answer) {
@@ -102,8 +100,8 @@ TEST_F(PaintCommands, TheAboutBoxIsCentredOverTheWindow) {
     ClickButton(about.OkBtn);
   });
   form->AboutMenuClick();
-  EXPECT_EQ(place, QPoint(form->x() + (form->width() - 300) / 2,
-                          form->y() + (form->height() - 200) / 2));
+  EXPECT_EQ(place,
+            QPoint(form->x() + (form->width() - 300) / 2, form->y() + (form->height() - 200) / 2));
 }
 
 }  // namespace

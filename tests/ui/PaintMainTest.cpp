@@ -47,9 +47,7 @@ void Settle() {
 // Each test starts the window on its own fresh settings.
 class PaintMainTest : public testing::Test {
  protected:
-  std::unique_ptr<TPaintForm> Start() {
-    return test::StartMainWindow();
-  }
+  std::unique_ptr<TPaintForm> Start() { return test::StartMainWindow(); }
   // Closes the window as the user would, and tells whether it closed.
   static bool Close(TPaintForm& form) {
     const bool closed = form.close();

@@ -69,7 +69,8 @@ std::string Describe(const QMenu* menu, const std::vector<QAction*>& withPicture
     }
     std::string line = item->text().toStdString();
     if (!item->shortcut().isEmpty()) line += " |" + item->shortcut().toString().toStdString();
-    if (!item->icon().isNull() && std::find(withPictures.begin(), withPictures.end(), item) == withPictures.end()) {
+    if (!item->icon().isNull() &&
+        std::find(withPictures.begin(), withPictures.end(), item) == withPictures.end()) {
       line += " #";
     }
     if (item->isCheckable()) line += item->isChecked() ? " checked" : " unchecked";
@@ -83,8 +84,8 @@ std::string Describe(const QMenu* menu, const std::vector<QAction*>& withPicture
 TEST_F(PaintMenu, CaptionsShortcutsAndStartStates) {
   std::vector<std::string> titles;
   for (QAction* menu : Form().menuBar()->actions()) titles.push_back(menu->text().toStdString());
-  EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&View", "&Image", "&Colors",
-                                               "&Help"}));
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"&File", "&Edit", "&View", "&Image", "&Colors", "&Help"}));
   struct Row {
     QMenu* menu;
     const char* lines;
@@ -111,12 +112,12 @@ TEST_F(PaintMenu, CaptionsShortcutsAndStartStates) {
   };
   // Items with the image list's pictures, in its order.
   const std::vector<QAction*> pictures{
-      Form().NewMenu,       Form().OpenMenu,   Form().SaveMenu,     Form().PrintMenu,
-      Form().UndoMenu,      Form().CutMenu,    Form().CopyMenu,     Form().PasteMenu,
-      Form().DeleteMenu,    Form().RotateMenu, Form().FlipMenu,     Form().MirrorMenu,
-      Form().MosaicMenu,    Form().BlurMenu,   Form().GrayMenu,     Form().SepiaMenu,
-      Form().RedMenu,       Form().GreenMenu,  Form().BlueMenu,     Form().BrightnessMenu,
-      Form().DarknessMenu,  Form().NegativeMenu, Form().AureliaHelp};
+      Form().NewMenu,      Form().OpenMenu,     Form().SaveMenu,   Form().PrintMenu,
+      Form().UndoMenu,     Form().CutMenu,      Form().CopyMenu,   Form().PasteMenu,
+      Form().DeleteMenu,   Form().RotateMenu,   Form().FlipMenu,   Form().MirrorMenu,
+      Form().MosaicMenu,   Form().BlurMenu,     Form().GrayMenu,   Form().SepiaMenu,
+      Form().RedMenu,      Form().GreenMenu,    Form().BlueMenu,   Form().BrightnessMenu,
+      Form().DarknessMenu, Form().NegativeMenu, Form().AureliaHelp};
   Form().UpdateCommands();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.menu->title().toStdString());
@@ -177,15 +178,20 @@ TEST_F(PaintMenu, EffectCommandsGiveTheEnginesResults) {
   };
   const Row rows[] = {
       {"rotate 90", nullptr, Form().RotateBtn,
-       [](TMoveImage& m) { m.ChooseBlankColor(); m.Rotate(90); }},
+       [](TMoveImage& m) {
+         m.ChooseBlankColor();
+         m.Rotate(90);
+       }},
       {"flip", Form().FlipMenu, Form().FlipBtn, [](TMoveImage& m) { m.Flip(true); }},
       {"mirror", Form().MirrorMenu, Form().MirrorBtn, [](TMoveImage& m) { m.Flip(false); }},
       {"mosaic", Form().MosaicMenu, Form().MosaicBtn, [](TMoveImage& m) { m.Mosaic(3); }},
       {"blur", Form().BlurMenu, Form().BlurBtn, [](TMoveImage& m) { m.Blur(3); }},
       {"gray", Form().GrayMenu, Form().GrayBtn, [](TMoveImage& m) { m.ColorEffect(1, 0, 0, 0); }},
-      {"sepia", Form().SepiaMenu, Form().SepiaBtn, [](TMoveImage& m) { m.ColorEffect(2, 0, 0, 0); }},
+      {"sepia", Form().SepiaMenu, Form().SepiaBtn,
+       [](TMoveImage& m) { m.ColorEffect(2, 0, 0, 0); }},
       {"red", Form().RedMenu, Form().RedBtn, [](TMoveImage& m) { m.ColorEffect(0, 50, 0, 0); }},
-      {"green", Form().GreenMenu, Form().GreenBtn, [](TMoveImage& m) { m.ColorEffect(0, 0, 50, 0); }},
+      {"green", Form().GreenMenu, Form().GreenBtn,
+       [](TMoveImage& m) { m.ColorEffect(0, 0, 50, 0); }},
       {"blue", Form().BlueMenu, Form().BlueBtn, [](TMoveImage& m) { m.ColorEffect(0, 0, 0, 50); }},
       {"brightness", Form().BrightnessMenu, Form().BrightnessBtn,
        [](TMoveImage& m) { m.ColorEffect(0, 30, 30, 30); }},
@@ -214,7 +220,8 @@ TEST_F(PaintMenu, EffectCommandsGiveTheEnginesResults) {
     }
   }
   Form().ClearMenu->trigger();
-  EXPECT_EQ(Canvas().Picture, Bitmap::Filled(Canvas().Picture.Width(), Canvas().Picture.Height(), clWhite));
+  EXPECT_EQ(Canvas().Picture,
+            Bitmap::Filled(Canvas().Picture.Width(), Canvas().Picture.Height(), clWhite));
 }
 
 TEST_F(PaintMenu, RotateByAnEnteredAngleAndARefusedRotationChangesNothing) {

@@ -157,9 +157,9 @@ TEST_F(PaintToolBoxTest, TheSwitchButtonsShowOnePaletteAtATime) {
     for (TImageButton* b : {form->aBtn, form->bBtn, form->cBtn}) {
       EXPECT_EQ(b->Down(), b == c.button);
     }
-    for (QWidget* p : {static_cast<QWidget*>(form->ColorPalette),
-                       static_cast<QWidget*>(form->RGBPalette),
-                       static_cast<QWidget*>(form->LatestColorPalette)}) {
+    for (QWidget* p :
+         {static_cast<QWidget*>(form->ColorPalette), static_cast<QWidget*>(form->RGBPalette),
+          static_cast<QWidget*>(form->LatestColorPalette)}) {
       EXPECT_EQ(p->isVisible(), p == c.palette);
     }
   }
@@ -210,7 +210,9 @@ TEST_F(PaintToolBoxTest, ColoursThatCannotBeSavedAreReportedOnClosing) {
   EXPECT_EQ(ReadRegString(kColorsPath, "LC0"), "Error");
 }
 
-void ClickButton(QToolButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void ClickButton(QToolButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton);
+}
 
 TEST_F(PaintToolBoxTest, ButtonsAndSizeAtStart) {
   auto form = Start();

@@ -308,10 +308,9 @@ TEST_F(FullScreenPreviewTest, CoversTheScreenAndCentresThePicture) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
     EXPECT_EQ(preview.geometry(), area) << c.name;
     EXPECT_TRUE(preview.windowFlags() & Qt::FramelessWindowHint) << c.name;
-    EXPECT_EQ(preview.Image->geometry(),
-              QRect((area.width() - c.picture.width()) / 2,
-                    (area.height() - c.picture.height()) / 2, c.picture.width(),
-                    c.picture.height()))
+    EXPECT_EQ(preview.Image->geometry(), QRect((area.width() - c.picture.width()) / 2,
+                                               (area.height() - c.picture.height()) / 2,
+                                               c.picture.width(), c.picture.height()))
         << c.name;
     EXPECT_TRUE(preview.CloseOnKey);
     EXPECT_EQ(preview.palette().color(QPalette::Window), QColor(Qt::black));
@@ -329,8 +328,7 @@ TEST_F(FullScreenPreviewTest, APressReportsTheColourUnderItAndItsButton) {
     TMouseButton reported;
   } cases[] = {
       {"left", corner + QPoint(10, 20), Qt::LeftButton, RGB(10, 20, 7), TMouseButton::mbLeft},
-      {"right", corner + QPoint(199, 99), Qt::RightButton, RGB(199, 99, 7),
-       TMouseButton::mbRight},
+      {"right", corner + QPoint(199, 99), Qt::RightButton, RGB(199, 99, 7), TMouseButton::mbRight},
       {"middle", corner, Qt::MiddleButton, RGB(0, 0, 7), TMouseButton::mbMiddle},
       {"left of the picture", corner + QPoint(-1, 5), Qt::LeftButton, std::nullopt,
        TMouseButton::mbLeft},

@@ -52,8 +52,8 @@ TEST_F(Preview, StartsAsASmallSheet) {
 TEST_F(Preview, PaintsMarginsPaperAndPictureClippedToTheArea) {
   box.SetImagePlace(-2, 50, 20, 20);  // hangs over the left margin
   EXPECT_EQ(box.ImagePlace().rect, (Rect{2, 58, 22, 78}));
-  EXPECT_EQ(At(3, 60), Margin());            // the part under the margin is hidden
-  EXPECT_EQ(At(4, 60), qRgb(255, 0, 0));     // the rest is drawn
+  EXPECT_EQ(At(3, 60), Margin());         // the part under the margin is hidden
+  EXPECT_EQ(At(4, 60), qRgb(255, 0, 0));  // the rest is drawn
   EXPECT_EQ(At(21, 77), qRgb(255, 0, 0));
   EXPECT_EQ(At(22, 60), qRgb(255, 255, 255));  // paper beside it
   EXPECT_EQ(At(64, 4), Margin());

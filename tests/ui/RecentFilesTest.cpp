@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/PaintMain.h"
@@ -55,17 +55,14 @@ class RecentFiles : public testing::Test {
     }
     return paths;
   }
-  std::unique_ptr<TPaintForm> Start() {
-    return test::StartMainWindow();
-  }
+  std::unique_ptr<TPaintForm> Start() { return test::StartMainWindow(); }
   // The shown entries' file names (their last part), in order; "-" for a hidden place.
   static std::string Listed(const TPaintForm& form) {
     std::string listed;
     for (const QAction* item : form.OpenFiles) {
       if (!listed.empty()) listed += ' ';
-      listed += item->isVisible()
-                    ? QDir(form.RecentFileName(item)).dirName().toStdString()
-                    : std::string("-");
+      listed += item->isVisible() ? QDir(form.RecentFileName(item)).dirName().toStdString()
+                                  : std::string("-");
     }
     return listed;
   }
@@ -86,11 +83,15 @@ TEST_F(RecentFiles, PuttingAFileAtTheTop) {
   const std::vector<const char*> ten(std::begin(all), std::end(all));
   const Row rows[] = {
       {"item 4 becomes item 1", ten, "d", "d a b c e f g h i j"},
-      {"a new file pushes 1-3 into the hidden 4", {"a", "b", "c", nullptr, "e", "f"}, "new",
+      {"a new file pushes 1-3 into the hidden 4",
+       {"a", "b", "c", nullptr, "e", "f"},
+       "new",
        "new a b c e f - - - -"},
       {"all ten shown drop the tenth", ten, "new", "new a b c d e f g h i"},
-      {"a file in place 10 moves up once", {"a", "b", nullptr, "d", "e", "f", "g", "h", "i", "j"},
-       "j", "j a b - d e f g h i"},
+      {"a file in place 10 moves up once",
+       {"a", "b", nullptr, "d", "e", "f", "g", "h", "i", "j"},
+       "j",
+       "j a b - d e f g h i"},
       {"letter case makes another file", {"a", "b"}, "A", "A a b - - - - - - -"},
   };
   for (const Row& row : rows) {
@@ -151,8 +152,8 @@ TEST_F(RecentFiles, ChoosingAnItemOpensItsFileAndAGoneFileLeavesTheList) {
 }
 
 TEST_F(RecentFiles, TheShownEntriesAreStoredUnderTheirOwnNumbers) {
-  StoreList({"a.bmp", "b.bmp", nullptr, nullptr, "e.bmp", nullptr, nullptr, nullptr, nullptr,
-             "j.bmp"});
+  StoreList(
+      {"a.bmp", "b.bmp", nullptr, nullptr, "e.bmp", nullptr, nullptr, nullptr, nullptr, "j.bmp"});
   std::filesystem::remove(dir_ / "j.bmp");
   auto form = Start();
   EXPECT_TRUE(form->close());
@@ -183,8 +184,7 @@ TEST_F(RecentFiles, WhatADropOpens) {
       {"a folder", {QUrl::fromLocalFile(QString::fromStdString(dir_.Path().string()))}, {}},
       {"a web address", {QUrl(QStringLiteral("https://example.org/a.bmp"))}, {}},
       {"blanks and Japanese, encoded",
-       {QUrl(QStringLiteral("file://") +
-             QString::fromLatin1(QUrl::toPercentEncoding(photo, "/")))},
+       {QUrl(QStringLiteral("file://") + QString::fromLatin1(QUrl::toPercentEncoding(photo, "/")))},
        photo},
       {"nothing", {}, {}},
   };
@@ -216,7 +216,8 @@ TEST_F(RecentFiles, ADroppedFileOpensAfterTheDropHasReturned) {
   EXPECT_EQ(form->CanvasImage->Caption(), photo);
   EXPECT_EQ(Listed(*form), "photo.bmp - - - - - - - - -");
 
-  std::unique_ptr<QMimeData> folder(Urls({QUrl::fromLocalFile(QString::fromStdString(dir_.Path().string()))}));
+  std::unique_ptr<QMimeData> folder(
+      Urls({QUrl::fromLocalFile(QString::fromStdString(dir_.Path().string()))}));
   QDragEnterEvent refused(QPoint(50, 50), Qt::CopyAction, folder.get(), Qt::LeftButton, {});
   QApplication::sendEvent(form.get(), &refused);
   EXPECT_FALSE(refused.isAccepted());

@@ -17,8 +17,8 @@ namespace {
 
 using enum TPainterType;
 using test::CanvasEvents;
-using test::Stroke;
 using test::StripedPicture;
+using test::Stroke;
 
 const TColor kRed = RGB(255, 0, 0);
 const TColor kBlue = RGB(20, 90, 210);
@@ -284,8 +284,8 @@ TEST(FloatingSelection, MovingRestoresThePictureUnderItAtEveryStep) {
       return b;
     }();
     const Bitmap area = Part(s.original, {20, 20, 40, 40});
-    for (const Point to : std::vector<Point>{{100, 100}, {200, 60}, {35, 30}, {-5, 240},
-                                             {300, -10}, {35, 30}}) {
+    for (const Point to :
+         std::vector<Point>{{100, 100}, {200, 60}, {35, 30}, {-5, 240}, {300, -10}, {35, 30}}) {
       SCOPED_TRACE(std::to_string(to.x) + ", " + std::to_string(to.y));
       s.canvas.MouseMove(ssLeft, to.x, to.y);
       Bitmap expected = under;
@@ -321,7 +321,8 @@ TEST(FloatingSelection, ARightHandleDraggedPastTheLeftSideMirrors) {
   EXPECT_EQ(s.canvas.SelectState, 1);
   EXPECT_EQ(s.canvas.UndoCount, 1);
   EXPECT_EQ(s.canvas.SelectionRect(), (Rect{80, 50, 100, 60}));
-  EXPECT_EQ(s.canvas.FloatPicture(), effects::Stretch(Part(s.original, {100, 50, 140, 60}), -20, 10));
+  EXPECT_EQ(s.canvas.FloatPicture(),
+            effects::Stretch(Part(s.original, {100, 50, 140, 60}), -20, 10));
   EXPECT_EQ(Part(s.canvas.Picture, {80, 50, 100, 60}), s.canvas.FloatPicture());
   EXPECT_EQ(s.canvas.Picture.Pixel(120, 55), clWhite);  // the origin
 }
@@ -435,8 +436,7 @@ TEST(FloatingSelection, AFreeFormLiftLeavesRColorExactlyUnderItsPixels) {
     for (int x = 0; x < origin.Width(); ++x) {
       const bool carries = floating.Pixel(x, y) != key;
       carried += carries;
-      ASSERT_EQ(canvas.Picture.Pixel(origin.left + x, origin.top + y),
-                carries ? clWhite : clBlack)
+      ASSERT_EQ(canvas.Picture.Pixel(origin.left + x, origin.top + y), carries ? clWhite : clBlack)
           << x << ", " << y;
     }
   }
@@ -485,13 +485,37 @@ TEST(SelectionEffects, EveryKindOnTheWholePictureIsOneStep) {
     std::function<Bitmap(Bitmap)> expected;
   } kCases[] = {
       {1, 0, 90, 0, 0, [](Bitmap b) { return effects::Rotate(b, 90, clWhite); }},
-      {3, 0, 0, 0, 0, [](Bitmap b) { effects::Negative(b); return b; }},
-      {4, 0, 3, 0, 0, [](Bitmap b) { effects::Mosaic(b, 3); return b; }},
+      {3, 0, 0, 0, 0,
+       [](Bitmap b) {
+         effects::Negative(b);
+         return b;
+       }},
+      {4, 0, 3, 0, 0,
+       [](Bitmap b) {
+         effects::Mosaic(b, 3);
+         return b;
+       }},
       {5, 0, 3, 0, 0, [](Bitmap b) { return effects::Blur(b, 3); }},
-      {6, 2, 0, 0, 0, [](Bitmap b) { effects::ColorEffect(b, 2, 0, 0, 0); return b; }},
-      {6, 0, -30, -30, -30, [](Bitmap b) { effects::ColorEffect(b, 0, -30, -30, -30); return b; }},
-      {7, 0, 1, 0, 0, [](Bitmap b) { effects::Flip(b, true); return b; }},
-      {7, 0, 0, 0, 0, [](Bitmap b) { effects::Flip(b, false); return b; }},
+      {6, 2, 0, 0, 0,
+       [](Bitmap b) {
+         effects::ColorEffect(b, 2, 0, 0, 0);
+         return b;
+       }},
+      {6, 0, -30, -30, -30,
+       [](Bitmap b) {
+         effects::ColorEffect(b, 0, -30, -30, -30);
+         return b;
+       }},
+      {7, 0, 1, 0, 0,
+       [](Bitmap b) {
+         effects::Flip(b, true);
+         return b;
+       }},
+      {7, 0, 0, 0, 0,
+       [](Bitmap b) {
+         effects::Flip(b, false);
+         return b;
+       }},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(int(c.kind));

@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 #include <QUrl>
 #include <memory>
 #include <string>

@@ -20,10 +20,9 @@ TEST(Spiner, ShowsTheLastDigitsOfTheMagnitudeAndAMinusSign) {
     int value, maxLength;
     const char* cells;
   } cases[] = {
-      {123, 2, "23"},         {-5, 2, "-5"},           {0, 2, "00"},
-      {7, 3, "007"},          {99999, 5, "99999"},     {1234567, 5, "34567"},
-      {INT_MIN, 5, "-3648"},  {INT_MIN, 1, "-"},        {INT_MAX, 3, "647"},
-      {-123456, 4, "-456"},   {42, 9, "00042"},
+      {123, 2, "23"},      {-5, 2, "-5"},         {0, 2, "00"},          {7, 3, "007"},
+      {99999, 5, "99999"}, {1234567, 5, "34567"}, {INT_MIN, 5, "-3648"}, {INT_MIN, 1, "-"},
+      {INT_MAX, 3, "647"}, {-123456, 4, "-456"},  {42, 9, "00042"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TSpiner::Digits(c.value, c.maxLength), c.cells)
@@ -36,7 +35,9 @@ std::string CellGlyph(const QImage& face, int cell) {
   std::string rows;
   for (int y = 7; y < 16; ++y) {
     for (int x = 7 + cell * 6; x < 13 + cell * 6; ++x) {
-      rows += face.pixel(x, y) == qRgb(0, 0, 0) ? '#' : face.pixel(x, y) == qRgb(255, 255, 255) ? '.' : '?';
+      rows += face.pixel(x, y) == qRgb(0, 0, 0)         ? '#'
+              : face.pixel(x, y) == qRgb(255, 255, 255) ? '.'
+                                                        : '?';
     }
     rows += '\n';
   }
@@ -64,8 +65,8 @@ TEST(Spiner, TheFaceShowsThroughWhereTheBodyIsRoundAndNeverShowsTheKey) {
   auto* spin = host.Add<TSpiner>();
   EXPECT_EQ(spin->size(), QSize(33, 23));
   const QImage face = host.Grab(*spin);
-  EXPECT_EQ(face.pixel(0, 0), test::kHostColor);    // above the band
-  EXPECT_EQ(face.pixel(0, 3), test::kHostColor);    // the rounded end
+  EXPECT_EQ(face.pixel(0, 0), test::kHostColor);  // above the band
+  EXPECT_EQ(face.pixel(0, 3), test::kHostColor);  // the rounded end
   EXPECT_EQ(face.pixel(8, 11), qRgb(0, 0, 0));    // the left stroke of the first 0
   EXPECT_EQ(test::CountColor(face, qRgb(255, 0, 255)), 0);
 }

@@ -31,10 +31,9 @@ TEST(CanvasEdges, ZonesAroundA300By250CanvasAtZoom1) {
     TCursor zone;
   };
   const Row rows[] = {
-      {303, 0, crSizeWE},     {306, 250, crSizeWE},   {302, 100, crDefault},
-      {307, 100, crDefault},  {301, 251, crSizeNWSE}, {306, 256, crSizeNWSE},
-      {303, 252, crSizeNWSE}, {300, 251, crDefault},  {0, 253, crSizeNS},
-      {301, 253, crSizeNWSE}, {150, 257, crDefault},  {150, 250, crDefault},
+      {303, 0, crSizeWE},     {306, 250, crSizeWE},   {302, 100, crDefault},  {307, 100, crDefault},
+      {301, 251, crSizeNWSE}, {306, 256, crSizeNWSE}, {303, 252, crSizeNWSE}, {300, 251, crDefault},
+      {0, 253, crSizeNS},     {301, 253, crSizeNWSE}, {150, 257, crDefault},  {150, 250, crDefault},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(EdgeZone(row.x, row.y, 300, 250), row.zone) << row.x << "," << row.y;
@@ -109,8 +108,9 @@ TEST_F(StatusBar, ColourGridAndSelectionSize) {
   if (Form().ColorPalette->isVisible()) {
     Move(Form().ColorPalette, {10, 10});
     const TColor shown = Form().ColorPalette->ColorAt(10, 10);
-    EXPECT_EQ(Panel(2), QString::asprintf("RGB %3d: %3d: %3d", RedOf(shown), GreenOf(shown),
-                                          BlueOf(shown)).toStdString());
+    EXPECT_EQ(Panel(2),
+              QString::asprintf("RGB %3d: %3d: %3d", RedOf(shown), GreenOf(shown), BlueOf(shown))
+                  .toStdString());
   }
   Form().ColorPaletteMouseMove(-1, 5);
   EXPECT_EQ(Panel(2), "");

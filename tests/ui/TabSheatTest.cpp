@@ -140,7 +140,8 @@ TEST(TabSheat, IconsAreCentredAndCaptionsShowOnTopAndBottomTabsOnly) {
   QImage icons(40, 6, QImage::Format_RGB888);
   for (int i = 0; i < 5; ++i) {
     for (int y = 0; y < 6; ++y) {
-      for (int x = 0; x < 8; ++x) icons.setPixel(8 * i + x, y, qRgb(10 * (i + 1), 10 * (i + 1), 10 * (i + 1)));
+      for (int x = 0; x < 8; ++x)
+        icons.setPixel(8 * i + x, y, qRgb(10 * (i + 1), 10 * (i + 1), 10 * (i + 1)));
     }
   }
   for (const TTabPosition position : {TTabPosition::tpBottom, TTabPosition::tpRight}) {

@@ -93,7 +93,8 @@ TEST_F(TextTool, OneLineGetsAFrameTenPixelsLargerThanItsText) {
   EXPECT_EQ(canvas->SelectionRect(), (Rect{20, 30, 20 + w + 10, 30 + a + 10}));
   EXPECT_EQ(canvas->SelWidth, w + 10);
   EXPECT_EQ(canvas->SelHeight, a + 10);
-  EXPECT_EQ(canvas->Picture, Expected(Gothic(), Lines({"A"}), [](int) { return 20; }, {20, 30}, false));
+  EXPECT_EQ(canvas->Picture, Expected(
+                                 Gothic(), Lines({"A"}), [](int) { return 20; }, {20, 30}, false));
   // The ink lies within the line's cell, whose top is the frame's.
   for (int y = 0; y < 250; ++y) {
     for (int x = 0; x < 300; ++x) {
@@ -137,7 +138,8 @@ TEST_F(TextTool, TheShadowIsTheRightColourOnePixelDownAndRight) {
   EXPECT_TRUE(canvas->TextShadow());
   EXPECT_FALSE(canvas->TextFont().Underline);  // never drawn underlined
   EXPECT_EQ(canvas->Picture,
-            Expected(Gothic(24), Lines({"Ag", "漢字"}), [](int) { return 20; }, {20, 30}, true));
+            Expected(
+                Gothic(24), Lines({"Ag", "漢字"}), [](int) { return 20; }, {20, 30}, true));
   // Under every glyph pixel that has no glyph pixel up and left of it lies the shadow.
   int shadowed = 0;
   for (int y = 31; y < 100; ++y) {
@@ -201,8 +203,9 @@ TEST_F(TextTool, ADragMovesTheFrameAndTheMarkersComeBackOnRelease) {
   EXPECT_EQ(canvas->SelectionRect(), moved);
   EXPECT_FALSE(top->isHidden());
   EXPECT_EQ(top->geometry().topLeft(), QPoint(3 + moved.left, 3 + moved.top));
-  EXPECT_EQ(canvas->Picture, Expected(Gothic(), Lines({"Move me"}), [](int) { return 70; },
-                                      {70, 50}, false));
+  EXPECT_EQ(canvas->Picture,
+            Expected(
+                Gothic(), Lines({"Move me"}), [](int) { return 70; }, {70, 50}, false));
   EXPECT_EQ(canvas->UndoCount, 1);  // only entering the tool took one
 
   // Elsewhere the cursor is the arrow, and a press there does nothing.
@@ -264,7 +267,9 @@ TEST_F(TextTool, BadInputDrawsNothingOutsideThePicture) {
   } cases[] = {
       {"no lines", {}, Gothic()},
       {"empty lines", Lines({"", ""}), Gothic()},
-      {"an unknown face", Lines({"Text"}), {QStringLiteral("No Such Face"), 12, false, false, false}},
+      {"an unknown face",
+       Lines({"Text"}),
+       {QStringLiteral("No Such Face"), 12, false, false, false}},
       {"size 0", Lines({"Text"}), Gothic(0)},
       {"size 999", Lines({"Text", "More"}), Gothic(999, true)},
       {"a negative size", Lines({"Text"}), Gothic(-40)},
@@ -274,7 +279,8 @@ TEST_F(TextTool, BadInputDrawsNothingOutsideThePicture) {
     canvas->SetText(c.lines, c.font, 7);  // an alignment that is none of the three: left
     EXPECT_EQ(canvas->Picture.Width(), 300);
     EXPECT_EQ(canvas->Picture.Height(), 250);
-    EXPECT_EQ(canvas->SelHeight, static_cast<int>(c.lines.size()) * TextFace(c.font).LineHeight() + 10);
+    EXPECT_EQ(canvas->SelHeight,
+              static_cast<int>(c.lines.size()) * TextFace(c.font).LineHeight() + 10);
     EXPECT_GE(canvas->SelWidth, 0);
   }
   // The frame dragged far off the picture draws nothing there.
@@ -302,7 +308,8 @@ TEST(TextFace, AVerticalFaceTurnsItsIdeographs) {
   const FontSpec plain = Gothic(30);
   FontSpec vertical = plain;
   vertical.Name = QStringLiteral("@") + plain.Name;
-  EXPECT_EQ(TextFace(vertical).Width(QStringLiteral("ABC")), TextFace(plain).Width(QStringLiteral("ABC")));
+  EXPECT_EQ(TextFace(vertical).Width(QStringLiteral("ABC")),
+            TextFace(plain).Width(QStringLiteral("ABC")));
   Bitmap a = Bitmap::Filled(100, 60, kPaper), b = a;
   TextFace(plain).Draw(a, 10, 10, QString::fromUtf8("一"), kInk);
   TextFace(vertical).Draw(b, 10, 10, QString::fromUtf8("一"), kInk);

@@ -32,13 +32,16 @@ class ToolBoxOptionsTest : public testing::Test {
   test::ScopedSettings settings_;
 };
 
-void ClickButton(QToolButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-void ClickCheck(TCheckButton* button) { test::Click(button, {20, 10}); }
+void ClickButton(QToolButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+void ClickCheck(TCheckButton* button) {
+  test::Click(button, {20, 10});
+}
 
 std::vector<QToolButton*> ToolButtons(const TPaintForm& f) {
-  return {f.FreeSelBtn, f.SelectBtn, f.SopBtn,     f.ZoomBtn,   f.EraseBtn,
-          f.PaintBtn,   f.PenBtn,    f.SprayBtn,   f.MojiBtn,   f.LineBtn,
-          f.SquareBtn,  f.PolygonBtn, f.CircleBtn, f.RoundBtn};
+  return {f.FreeSelBtn, f.SelectBtn, f.SopBtn,  f.ZoomBtn,   f.EraseBtn,   f.PaintBtn,  f.PenBtn,
+          f.SprayBtn,   f.MojiBtn,   f.LineBtn, f.SquareBtn, f.PolygonBtn, f.CircleBtn, f.RoundBtn};
 }
 
 // The names of the tool buttons that are down, in the tool box's order.
@@ -52,12 +55,11 @@ std::string DownButtons(const TPaintForm& f) {
 
 // The names of the visible option controls, in a fixed order.
 std::string ShownOptions(const TPaintForm& f) {
-  const QWidget* options[] = {f.PenSizeSpiner,   f.MarkerChkBtn, f.FrameChkBtn,
-                              f.NormalChkBtn,    f.SkeletonChkBtn, f.BackColorChkBtn,
-                              f.Erase1ChkBtn,    f.Erase2ChkBtn, f.Erase3ChkBtn,
-                              f.Zoom2ChkBtn,     f.Zoom6ChkBtn,  f.Zoom8ChkBtn};
-  const char* names[] = {"size", "marker", "frame", "normal", "skeleton", "back",
-                         "erase1", "erase2", "erase3", "zoom2", "zoom6", "zoom8"};
+  const QWidget* options[] = {f.PenSizeSpiner,  f.MarkerChkBtn,    f.FrameChkBtn,  f.NormalChkBtn,
+                              f.SkeletonChkBtn, f.BackColorChkBtn, f.Erase1ChkBtn, f.Erase2ChkBtn,
+                              f.Erase3ChkBtn,   f.Zoom2ChkBtn,     f.Zoom6ChkBtn,  f.Zoom8ChkBtn};
+  const char* names[] = {"size",   "marker", "frame",  "normal", "skeleton", "back",
+                         "erase1", "erase2", "erase3", "zoom2",  "zoom6",    "zoom8"};
   std::string shown;
   for (std::size_t i = 0; i < std::size(options); ++i) {
     if (!options[i]->isHidden()) shown += std::string(names[i]) + " ";
@@ -200,7 +202,9 @@ TEST_F(ToolBoxOptionsTest, EraserSizesAndZoomLevelsActAsRadioGroups) {
   const struct {
     TCheckButton* button;
     int size;
-  } sizes[] = {{form->Erase3ChkBtn, 16}, {form->Erase2ChkBtn, 8}, {form->Erase2ChkBtn, 8},
+  } sizes[] = {{form->Erase3ChkBtn, 16},
+               {form->Erase2ChkBtn, 8},
+               {form->Erase2ChkBtn, 8},
                {form->Erase1ChkBtn, 4}};
   for (const auto& c : sizes) {
     ClickCheck(c.button);

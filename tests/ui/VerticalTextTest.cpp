@@ -53,10 +53,11 @@ TEST(VerticalText, UprightCharactersAreThoseOfEastAsianScripts) {
   struct {
     char32_t c;
     bool upright;
-  } cases[] = {{U'一', true}, {U'あ', true}, {U'ア', true}, {U'가', true}, {U'Ａ', true},
-               {U'。', true}, {U'ー', true}, {U'A', false}, {U'1', false}, {U'ｱ', false},
-               {U' ', false}, {U'é', false}};
-  for (const auto& c : cases) EXPECT_EQ(StandsUpright(c.c), c.upright) << std::hex << static_cast<std::uint32_t>(c.c);
+  } cases[] = {{U'一', true}, {U'あ', true}, {U'ア', true}, {U'가', true},
+               {U'Ａ', true}, {U'。', true}, {U'ー', true}, {U'A', false},
+               {U'1', false}, {U'ｱ', false}, {U' ', false}, {U'é', false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(StandsUpright(c.c), c.upright) << std::hex << static_cast<std::uint32_t>(c.c);
 }
 
 TEST(VerticalText, AnIdeographIsTurnedIntoItsCell) {
@@ -71,7 +72,8 @@ TEST(VerticalText, AnIdeographIsTurnedIntoItsCell) {
   EXPECT_TRUE(ink.onlyInk);
   // The horizontal bar stands as a vertical one, inside the cell.
   EXPECT_GT(ink.bounds.height(), 3 * ink.bounds.width());
-  EXPECT_TRUE(QRect(10, 20, int(line.Width()), line.Height()).contains(ink.bounds)) << ink.bounds.x() << "," << ink.bounds.y();
+  EXPECT_TRUE(QRect(10, 20, int(line.Width()), line.Height()).contains(ink.bounds))
+      << ink.bounds.x() << "," << ink.bounds.y();
 }
 
 TEST(VerticalText, LatinIsDrawnAsThePlainFaceDrawsIt) {
@@ -95,7 +97,9 @@ TEST(VerticalText, MixedTextStaysInItsFrameInTheTextColourOnly) {
     const char* name;
     bool bold;
     bool italic;
-  } cases[] = {{"plain", false, false}, {"bold", true, false}, {"italic", false, true},
+  } cases[] = {{"plain", false, false},
+               {"bold", true, false},
+               {"italic", false, true},
                {"bold italic", true, true}};
   for (const auto& c : cases) {
     const VerticalTextLine line(Face("IPAGothic", 40, c.bold, c.italic),
@@ -153,8 +157,8 @@ class VerticalTextOnCanvas : public testing::Test {
     canvas->Paint();
     canvas->SetPainter(TPainterType::ptChar);
   }
-  void Text(const char* line, const char* face, int points, bool bold = false,
-            bool italic = false, bool shadow = false) {
+  void Text(const char* line, const char* face, int points, bool bold = false, bool italic = false,
+            bool shadow = false) {
     canvas->SetText({QString::fromUtf8(line)},
                     {QString::fromUtf8(face), points, bold, italic, shadow}, 0);
   }
@@ -202,8 +206,10 @@ TEST_F(VerticalTextOnCanvas, TheFrameHoldsTheInkInTheTextColoursOnly) {
     bool bold;
     bool italic;
     bool shadow;
-  } cases[] = {{"plain", false, false, false}, {"bold", true, false, false},
-               {"italic", false, true, false}, {"shadow", false, false, true},
+  } cases[] = {{"plain", false, false, false},
+               {"bold", true, false, false},
+               {"italic", false, true, false},
+               {"shadow", false, false, true},
                {"all", true, true, true}};
   for (const auto& c : cases) {
     for (const char* face : {"@IPAGothic", "@ＭＳ ゴシック"}) {
