@@ -1,7 +1,6 @@
 #include "platform/Registry.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "platform/FileBytes.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FileLock.h"
 
 namespace quillo {
 namespace {
@@ -239,22 +239,19 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
   }
 }
 
-// Holds an exclusive lock on the settings file's companion lock file, so that two running
-// copies of the program never interleave their read-modify-write cycles.
-class FileLock {
- public:
-  explicit FileLock(const fs::path& path)
-      : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (fd_.Valid()) {
-      while (::flock(fd_.Get(), LOCK_EX) != 0 && errno == EINTR) {
-      }
+// A writer killed between making its temporary file and renaming it (AtomicFileWriter's
+// ".registry.ini.XXXXXX") leaves the temporary behind. Every writer holds the lock while its
+// temporary exists, so under the lock any such file is a dead writer's.
+void RemoveDeadTemporaries(const fs::path& path) {
+  const std::string prefix = "." + path.filename().string() + ".";
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(path.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && entry.is_regular_file(ec)) {
+      fs::remove(entry.path(), ec);
     }
   }
-  bool Locked() const { return fd_.Valid(); }
-
- private:
-  FileDescriptor fd_;  // closing drops the lock
-};
+}
 
 // The settings may name the user's recent files: a new settings file is private to its owner.
 void WriteAtomically(const fs::path& path, const std::string& text) {
@@ -289,7 +286,9 @@ void Update(Change change) {
                         "not changed.");
   }
   Document doc = Parse(*text);
-  if (change(doc)) WriteAtomically(path, Serialize(doc));
+  if (!change(doc)) return;
+  RemoveDeadTemporaries(path);
+  WriteAtomically(path, Serialize(doc));
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "tests/support/TempDir.h"
@@ -217,6 +219,47 @@ TEST_F(RegistryTest, ConcurrentWritersNeverLoseEachOthersValues) {
       EXPECT_EQ(ReadRegString(kKey, "w" + std::to_string(w) + "_" + std::to_string(v)), "ok");
     }
   }
+}
+
+// A writer killed at any point (kill -9, a power cut) leaves the file whole with the values of
+// one write or the next, and its temporary file goes with the next write.
+TEST_F(RegistryTest, AWriterKilledAtAnyPointLeavesAWholeFile) {
+  constexpr int kRounds = 200;
+  // A large value makes every rewrite long enough for the kills to land inside it.
+  const std::string filler(256 * 1024, 'f');
+  WriteRegValues(kKey, {{"Filler", filler}, {"A", "start"}, {"B", "start"}});
+  std::mt19937 random(20260426);
+  int temporariesSeen = 0;
+  auto temporaries = [&] {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(File().parent_path())) {
+      count += entry.path().filename().string().starts_with(".registry.ini.");
+    }
+    return count;
+  };
+  for (int round = 0; round < kRounds; ++round) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (int i = 0;; ++i) {
+        const std::string value = std::to_string(round) + ":" + std::to_string(i);
+        WriteRegValues(kKey, {{"A", value}, {"B", value}});
+      }
+    }
+    ::usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const RegValues values = ReadRegValues(kKey);
+    ASSERT_EQ(values.size(), 3u) << "round " << round;
+    EXPECT_EQ(values[0].second, filler) << "round " << round;
+    EXPECT_EQ(values[1].second, values[2].second) << "round " << round;
+    temporariesSeen += temporaries();
+  }
+  EXPECT_GT(temporariesSeen, 0) << "no kill landed inside a write";
+  WriteRegString(kKey, "A", "last");
+  EXPECT_EQ(temporaries(), 0);
+  EXPECT_EQ(ReadRegString(kKey, "Filler"), filler);
 }
 
 TEST_F(RegistryTest, AKeyIsReadInOnePassAndReplacedInOneRewrite) {
