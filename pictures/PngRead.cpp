@@ -79,6 +79,24 @@ bool ReadRows(png_structp png, png_bytepp rows) {
   return true;
 }
 
+bool ReadEnd(png_structp png, png_infop endInfo) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_end(png, endInfo);
+  return true;
+}
+
+void CollectTexts(png_structp png, png_infop info, std::vector<PngText>& texts) {
+  png_textp chunks = nullptr;
+  int count = 0;
+  png_get_text(png, info, &chunks, &count);
+  for (int i = 0; i < count; ++i) {
+    const png_text& chunk = chunks[i];
+    const std::size_t length =
+        chunk.compression >= PNG_ITXT_COMPRESSION_NONE ? chunk.itxt_length : chunk.text_length;
+    texts.push_back({chunk.key, std::string(chunk.text != nullptr ? chunk.text : "", length)});
+  }
+}
+
 class PngDecoder {
  public:
   PngDecoder() {
@@ -89,16 +107,23 @@ class PngDecoder {
       throw Exception("Not enough memory to read the PNG file.");
     }
   }
-  ~PngDecoder() { png_destroy_read_struct(&png_, &info_, nullptr); }
+  ~PngDecoder() { png_destroy_read_struct(&png_, &info_, &endInfo_); }
   PngDecoder(const PngDecoder&) = delete;
   PngDecoder& operator=(const PngDecoder&) = delete;
 
   png_structp Png() const { return png_; }
   png_infop Info() const { return info_; }
+  // The chunks after the pixels, kept apart from those before them.
+  png_infop EndInfo() {
+    if (endInfo_ == nullptr) endInfo_ = png_create_info_struct(png_);
+    if (endInfo_ == nullptr) throw Exception("Not enough memory to read the PNG file.");
+    return endInfo_;
+  }
 
  private:
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
+  png_infop endInfo_ = nullptr;
 };
 
 std::uint32_t BigU32(const std::uint8_t* p) {
@@ -116,20 +141,7 @@ void CheckClaimedSize(std::span<const std::uint8_t> data) {
   throw Exception(source.cutShort ? "The PNG file is cut short." : "The PNG file is damaged.");
 }
 
-}  // namespace
-
-bool IsPng(std::span<const std::uint8_t> data) {
-  return data.size() >= sizeof kSignature &&
-         std::memcmp(data.data(), kSignature, sizeof kSignature) == 0;
-}
-
-Bitmap ReadPng(std::span<const std::uint8_t> data) {
-  Bitmap result;
-  ReadPng(data, result);
-  return result;
-}
-
-void ReadPng(std::span<const std::uint8_t> data, Bitmap& into) {
+void Decode(std::span<const std::uint8_t> data, Bitmap& into, std::vector<PngText>* texts) {
   if (!IsPng(data)) throw Exception("The file is not a PNG file.");
   CheckClaimedSize(data);
   PngSource source{data.data(), data.size(), 0, false};
@@ -151,6 +163,33 @@ void ReadPng(std::span<const std::uint8_t> data, Bitmap& into) {
   std::vector<png_bytep> rows(static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = into.Row(y);
   if (!ReadRows(decoder.Png(), rows.data())) Fail(source);
+  if (texts == nullptr) return;
+  png_infop endInfo = decoder.EndInfo();
+  if (!ReadEnd(decoder.Png(), endInfo)) Fail(source);
+  texts->clear();
+  CollectTexts(decoder.Png(), decoder.Info(), *texts);
+  CollectTexts(decoder.Png(), endInfo, *texts);
+}
+
+}  // namespace
+
+bool IsPng(std::span<const std::uint8_t> data) {
+  return data.size() >= sizeof kSignature &&
+         std::memcmp(data.data(), kSignature, sizeof kSignature) == 0;
+}
+
+Bitmap ReadPng(std::span<const std::uint8_t> data) {
+  Bitmap result;
+  ReadPng(data, result);
+  return result;
+}
+
+void ReadPng(std::span<const std::uint8_t> data, Bitmap& into) {
+  Decode(data, into, nullptr);
+}
+
+void ReadPng(std::span<const std::uint8_t> data, Bitmap& into, std::vector<PngText>& texts) {
+  Decode(data, into, &texts);
 }
 
 }  // namespace quillo

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
+#include "pictures/PngText.h"
 #include "platform/Bitmap.h"
 
 namespace quillo {
@@ -20,5 +22,9 @@ Bitmap ReadPng(std::span<const std::uint8_t> data);
 // The same, reusing the allocation of `into` (see Bitmap::Reset). On an exception `into` holds
 // a valid picture of unspecified content.
 void ReadPng(std::span<const std::uint8_t> data, Bitmap& into);
+// The same, reading the file to its end chunk: a file cut anywhere is "cut short", and the
+// text chunks before and after the pixels (tEXt, zTXt, iTXt, in file order; one whose check
+// sum fails is left out) go to `texts`.
+void ReadPng(std::span<const std::uint8_t> data, Bitmap& into, std::vector<PngText>& texts);
 
 }  // namespace quillo

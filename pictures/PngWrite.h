@@ -2,8 +2,10 @@
 // Writer for PNG files, through libpng: what the clipboard offers other programs.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "pictures/PngText.h"
 #include "platform/Bitmap.h"
 
 namespace quillo {
@@ -13,7 +15,10 @@ namespace quillo {
 inline constexpr int kPngFastLevel = 1;
 
 // A PNG file of the picture: pf32bit keeps its alpha (RGBA), every other format is written as
-// 8-bit RGB. Throws Exception for an empty picture and std::bad_alloc without memory.
-std::vector<std::uint8_t> EncodePng(const Bitmap& picture, int compressionLevel = kPngFastLevel);
+// 8-bit RGB. `texts` go before the pixels as uncompressed international text chunks (iTXt).
+// Throws Exception for an empty picture or a keyword PNG does not allow, and std::bad_alloc
+// without memory.
+std::vector<std::uint8_t> EncodePng(const Bitmap& picture, int compressionLevel = kPngFastLevel,
+                                    std::span<const PngText> texts = {});
 
 }  // namespace quillo

@@ -132,18 +132,30 @@ void AtomicFileWriter::Flush() {
   buffer_.clear();
 }
 
-void AtomicFileWriter::Commit() {
+void AtomicFileWriter::Prepare() {
+  if (prepared_) return;
   if (fd_ < 0) Fail(EBADF);
   Flush();
   // Replacing a file: its new contents must be on disk before the rename makes them the file,
   // or a crash could leave neither version. A new file has no old version to lose, and a
   // batch of conversions should not wait for the disk after every one.
-  if (replacing_ && ::fsync(fd_) != 0) Fail(errno);
+  if ((replacing_ || syncAlways_) && ::fsync(fd_) != 0) Fail(errno);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) Fail(errno);
+  prepared_ = true;
+}
+
+void AtomicFileWriter::Commit() {
+  Prepare();
   if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
   temp_.clear();
+  if (syncAlways_ && !replacing_) {
+    // The new name is only durable once the folder that holds it is.
+    const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Valid()) ::fsync(dir.Get());
+  }
 }
 
 void WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {

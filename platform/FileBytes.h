@@ -33,6 +33,12 @@ class AtomicFileWriter {
 
   void Write(std::span<const std::uint8_t> bytes);
   void Write(const void* data, std::size_t size);
+  // For a file that must outlive a power cut: a new target too reaches the disk before the
+  // rename, and its folder after it.
+  void SyncAlways() { syncAlways_ = true; }
+  // The first half of Commit: the contents complete, on disk as asked, the file closed. What
+  // is left (the rename) is quick, for a caller that must decide it under a lock.
+  void Prepare();
   void Commit();
 
  private:
@@ -43,6 +49,8 @@ class AtomicFileWriter {
   std::filesystem::path temp_;
   int fd_ = -1;
   bool replacing_ = false;  // the target existed when writing began
+  bool syncAlways_ = false;
+  bool prepared_ = false;
   std::vector<std::uint8_t> buffer_;
 };
 
