@@ -11,6 +11,7 @@
 
 #include "app/PaintMain.h"
 #include "app/Panel.h"
+#include "app/RecoveryKeeper.h"
 #include "app/TrueSize.h"
 #include "canvas/CanvasImage.h"
 #include "platform/qt/ApplicationTitle.h"
@@ -95,6 +96,7 @@ void TPaintForm::UpdateCaption() {
 }
 
 void TPaintForm::CanvasImageChange() {
+  Keeper->DocumentReplaced();
   ScrollBox->horizontalScrollBar()->setValue(0);
   ScrollBox->verticalScrollBar()->setValue(0);
   UpdateCaption();

@@ -7,13 +7,17 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
+#include "app/Guarded.h"
 #include "app/LongFileName.h"
 #include "app/Panel.h"
+#include "app/RecoveryKeeper.h"
 #include "canvas/CanvasImage.h"
 #include "canvas/PointLine.h"
 #include "colors/LatestColorPalette.h"
@@ -61,6 +65,7 @@ void SetPointLine(TPointLine* line, TPointLineOrientation orientation, int left,
 TPaintForm::TPaintForm(const QStringList& parameters, QWidget* parent)
     : QMainWindow(parent), FParameters(parameters) {
   CreateControls();
+  CreateKeeper();
   CreateRecentFiles();  // the Open button's arrow opens it
   CreateMenu();
   // The design size: a client area of 577 x 430 below the menu bar.
@@ -75,6 +80,7 @@ TPaintForm::TPaintForm(const QStringList& parameters, QWidget* parent)
 
 TPaintForm::~TPaintForm() {
   disconnect(FCommandHook);
+  Keeper.reset();  // waits for a write under way, which reads the canvas's copy
 }
 
 void TPaintForm::CreateControls() {
@@ -146,6 +152,7 @@ void TPaintForm::CreateControls() {
 
 void TPaintForm::ConnectCanvas() {
   CanvasImage->OnChange = [this] { CanvasImageChange(); };
+  CanvasImage->OnPictureChange = [this] { Keeper->PictureChanged(); };
   CanvasImage->OnResize = [this] { CanvasImageResize(); };
   CanvasImage->OnPaint = [this] { CanvasImagePaint(); };
   CanvasImage->OnZoomSizeChange = [this] { CanvasImageZoomSizeChange(); };
@@ -283,20 +290,26 @@ Rect TPaintForm::CurrentBounds() const {
 
 void TPaintForm::closeEvent(QCloseEvent* event) {
   bool canClose = true;
-  FormCloseQuery(canClose);
+  // Ended from outside, the picture stays in its recovery copy instead of a prompt.
+  if (!FEndingBySignal) FormCloseQuery(canClose);
   if (!canClose) {
     event->ignore();
     return;
   }
+  if (!FEndingBySignal) Keeper->DocumentReplaced();
   FormClose();
   event->accept();
 }
 
 // Qt delivers the children's pending resizes only as the window shows; now that the scroll
-// box knows its real client size, the canvas panel is fitted to it.
+// box knows its real client size, the canvas panel is fitted to it. The first time, a copy
+// left by a program that ended without saving is offered once the window is up.
 void TPaintForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   FormResize();
+  if (!std::exchange(FShown, true)) {
+    QTimer::singleShot(0, this, [this] { Guarded(this, [this] { Keeper->OfferLeftCopy(); }); });
+  }
 }
 
 }  // namespace quillo

@@ -53,6 +53,7 @@ enum class TPainterType : std::uint8_t;
 class TPanel;
 class TPointLine;
 class TPageSetForm;
+class TRecoveryKeeper;
 class TRGBPalette;
 class TTrueSizeForm;
 
@@ -206,6 +207,13 @@ class TPaintForm : public QMainWindow {
   TCheckButton* Zoom8ChkBtn = nullptr;
   TSpiner* PenSizeSpiner = nullptr;   // the drawing tools' width, or the text tool's size
   std::unique_ptr<TFontBox> FontBox;  // the text window, while the text tool is current
+
+  // The recovery copy of the unsaved picture (PaintRecovery.cpp): kept while the picture
+  // changes, offered at the next start after a program ended without saving.
+  std::unique_ptr<TRecoveryKeeper> Keeper;
+  // A signal from outside ends the program (logout, kill): a copy of the picture is kept and
+  // the window closes without the save prompt.
+  void EndBySignal();
 
   // The true-size preview (PaintPreview.cpp), hidden while not wanted or while the zoom is 1.
   TTrueSizeForm* TrueSizeForm = nullptr;
@@ -388,6 +396,7 @@ class TPaintForm : public QMainWindow {
   void ShowOptionsOf(TPainterType tool);
   void WatchActivation();
   void CreateTrueSizeForm();
+  void CreateKeeper();
   bool TrueSizeShowing() const;
   void RepaintTrueSize();
   void PickScreenColor();
@@ -415,6 +424,8 @@ class TPaintForm : public QMainWindow {
   QString DocumentName() const;
 
   QStringList FParameters;  // the command line after the program's name
+  bool FShown = false;      // the window was shown once
+  bool FEndingBySignal = false;
   bool FClipboardHasImage = false;
   std::vector<std::pair<QToolButton*, TPainterType>> FToolButtons;
   std::vector<QPointer<QWidget>> FNumberFields;

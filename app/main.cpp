@@ -4,6 +4,7 @@
 
 #include "app/About.h"
 #include "app/PaintMain.h"
+#include "app/QuitSignals.h"
 #include "pictures/metafile/MetafileRead.h"
 #include "platform/qt/FontAliases.h"
 #include "platform/qt/InstalledFaces.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
   quillo::RegisterMetafileReader();
 
   quillo::TPaintForm form(QApplication::arguments().mid(1));
+  // Logout, systemd or a kill: the unsaved picture is kept for the next start.
+  const quillo::TQuitSignals quitSignals([&form](int) { form.EndBySignal(); });
   form.show();
   return QApplication::exec();
 }

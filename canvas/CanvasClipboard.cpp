@@ -57,6 +57,7 @@ void TCanvasImage::DeleteSelection() {
   } else {
     // The floating pixels vanish; their origin was filled when they were lifted.
     Picture = Backup;
+    PictureChanged();
   }
   DropSelection();
   Paint();

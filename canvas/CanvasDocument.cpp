@@ -97,16 +97,29 @@ bool TCanvasImage::OpenDocument(bool showDialog, const QString& fileName, std::u
   DropSelection();
   if (QuerySave() == idCancel) return false;
   if (!LoadIntoFloat(showDialog, fileName)) return false;
-  EndDrawing();
-  SetZoomSize(zoom);
   // The float image held the file only on its way in.
-  Picture = std::exchange(FloatImage.Picture, Bitmap());
-  Paint();
+  ShowDocument(std::exchange(FloatImage.Picture, Bitmap()), zoom);
   Saved = true;
-  UndoCount = 0;
-  if (painter_ == TPainterType::ptChar) SetPainter(LastPainter);
   if (OnChange) OnChange();
   return true;
+}
+
+void TCanvasImage::ShowDocument(Bitmap picture, std::uint8_t zoom) {
+  EndDrawing();
+  SetZoomSize(zoom);
+  Picture = std::move(picture);
+  Paint();
+  UndoCount = 0;
+  if (painter_ == TPainterType::ptChar) SetPainter(LastPainter);
+}
+
+void TCanvasImage::RestorePicture(Bitmap picture, const QString& caption, bool isNew) {
+  DropSelection();
+  ShowDocument(std::move(picture), 1);
+  caption_ = caption;
+  FileExt = isNew ? QString() : FileExtension(caption);
+  Saved = false;
+  if (OnChange) OnChange();
 }
 
 int TCanvasImage::SavePicture(bool askName) {

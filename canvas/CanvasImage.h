@@ -138,8 +138,11 @@ class TCanvasImage : public QWidget {
   void SetSelRight(TPointLine* line) { SetMarker(kRight, line); }
 
   // Notifications, fired after the canvas's own state is updated.
-  TNotifyEvent OnPaint;           // first thing of every paint: the owner sets ViewRect here
-  TNotifyEvent OnChange;          // the document was replaced (new, open)
+  TNotifyEvent OnPaint;   // first thing of every paint: the owner sets ViewRect here
+  TNotifyEvent OnChange;  // the document was replaced (new, open)
+  // The picture changed: once after each gesture, click or command that changed it (undo,
+  // effects on a floating selection and text edits included).
+  TNotifyEvent OnPictureChange;
   TNotifyEvent OnColorChange;     // LColor or RColor written
   TNotifyEvent OnPainterChange;   // Painter written
   TNotifyEvent OnZoomSizeChange;  // ZoomSize changed
@@ -213,6 +216,9 @@ class TCanvasImage : public QWidget {
   // so that a spray can be repeated exactly.
   void SeedRandom(std::uint32_t seed) { random_.seed(seed); }
 
+  // A mouse gesture is under way: the picture may show a half-drawn step.
+  bool GestureUnderway() const { return Dragging; }
+
   // The cursor shown over the canvas, by its number in the cursor table.
   TCursor Cursor() const { return ControlCursor(*this); }
   void SetCursor(TCursor id) { SetControlCursor(*this, id); }
@@ -278,6 +284,9 @@ class TCanvasImage : public QWidget {
   // Asks whether to save unsaved changes: idNo without asking when there are none. Yes saves
   // through the save dialog; a failed save asks again.
   int QuerySave();
+  // Makes a kept copy of an unsaved picture the document, as it was: named `caption`, with no
+  // file extension when it was new, unsaved, without history, at zoom 1. Asks nothing.
+  void RestorePicture(Bitmap picture, const QString& caption, bool isNew);
   // Fills the picture white (whatever RColor is). Undoable.
   void ClearPicture();
   // Makes the document's bitmap file the desktop's wallpaper: tile 1 repeats it, style 2
@@ -450,6 +459,9 @@ class TCanvasImage : public QWidget {
   // while it is open, else the closed figure.
   void DrawPolygon(TColor color);
 
+  // The picture changed: OnPictureChange now, or at the end of the gesture under way.
+  void PictureChanged();
+
   // Undo (CanvasUndo.cpp).
   // Records the picture as the newest state of the history; the picture now counts as
   // changed. Without memory for the copy the history is emptied and the caller goes on.
@@ -464,6 +476,8 @@ class TCanvasImage : public QWidget {
     bool failed = false;  // the write failed (and was reported)
   };
   SaveResult SaveDocument(bool askName);
+  // `picture` becomes the document's, shown at `zoom`, without history; the caller names it.
+  void ShowDocument(Bitmap picture, std::uint8_t zoom);
   bool OpenDocument(bool showDialog, const QString& fileName, std::uint8_t zoom);
   // The picture folder remembered in the settings when it still exists, else the current one.
   QString PictureFolder() const;
@@ -531,6 +545,8 @@ class TCanvasImage : public QWidget {
   bool PolygonOpen = false;                            // a polygon is being built
   TMouseButton polygonButton_ = TMouseButton::mbLeft;  // the button of its last click
   bool Dragging = false;
+  bool pressing_ = false;              // inside MouseDown
+  bool pictureChangePending_ = false;  // the gesture under way changed the picture
   TMouseButton DragButton = TMouseButton::mbLeft;
   bool gridOn_ = false;
   int NewCount = 1;  // number of the last "Picture%d" name given

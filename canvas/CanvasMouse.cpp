@@ -53,6 +53,12 @@ void TCanvasImage::MouseDown(TMouseButton button, TShiftState shift, int x, int 
     // The same button again: its release never arrived (another window took the mouse).
     EndGesture();
   }
+  // A change made by the press is reported once the press is over, or with the release.
+  struct Pressing {
+    TCanvasImage& canvas;
+    explicit Pressing(TCanvasImage& c) : canvas(c) { canvas.pressing_ = true; }
+    ~Pressing() { canvas.pressing_ = false; }
+  } pressing(*this);
   // Qt keeps sending the mouse to this control until the last button is released.
   const Point p = ToPicture(x, y);
   // A press on a selection's frame, or with a selection tool, is the selection's first.
@@ -71,6 +77,8 @@ void TCanvasImage::MouseDown(TMouseButton button, TShiftState shift, int x, int 
     Dragging = true;
     MouseMove(shift, x, y);
   }
+  pressing_ = false;
+  if (!Dragging && pictureChangePending_) PictureChanged();
   if (OnMouseDown) OnMouseDown(button, shift, x, y);
 }
 
@@ -97,6 +105,7 @@ void TCanvasImage::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     ReleaseMarkerGrab();
     Dragging = false;
     ToolRelease(ToPicture(x, y));
+    if (pictureChangePending_) PictureChanged();
   }
   if (OnMouseUp) OnMouseUp(button, shift, x, y);
 }
@@ -105,6 +114,7 @@ void TCanvasImage::EndGesture() {
   ReleaseMarkerGrab();
   Dragging = false;
   EndSelectionDrag();
+  if (pictureChangePending_ && !pressing_) PictureChanged();
 }
 
 void TCanvasImage::EndDrawing() {

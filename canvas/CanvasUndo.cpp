@@ -8,8 +8,18 @@
 
 namespace quillo {
 
+void TCanvasImage::PictureChanged() {
+  if (Dragging || pressing_) {
+    pictureChangePending_ = true;
+    return;
+  }
+  pictureChangePending_ = false;
+  if (OnPictureChange) OnPictureChange();
+}
+
 void TCanvasImage::SaveUndo() {
   Saved = false;
+  PictureChanged();
   try {
     undoRing_.Push(Picture);
   } catch (const std::bad_alloc&) {
@@ -24,6 +34,7 @@ void TCanvasImage::SaveUndo() {
 
 void TCanvasImage::SaveUndoTaking(Bitmap picture) {
   Saved = false;
+  PictureChanged();
   undoRing_.Exchange(std::move(picture));
   if (UndoCount < UndoRing::kSlots) ++UndoCount;
 }
@@ -41,6 +52,7 @@ void TCanvasImage::Undo() {
   }
   --UndoCount;
   Picture = *snapshot;
+  PictureChanged();
   Paint();
   if (painter_ == TPainterType::ptChar) SetPainter(LastPainter);
 }

@@ -366,6 +366,7 @@ void TCanvasImage::DrawFloating(int x, int y) {
 }
 
 void TCanvasImage::ComposeFloat(int x, int y) {
+  PictureChanged();
   TComposeMode mode = TComposeMode::cmOpaque;
   TColor key = rColor_;
   if (painter_ == ptSelect) {

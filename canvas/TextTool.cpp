@@ -30,6 +30,7 @@ void TCanvasImage::SetText(const QStringList& lines, const FontSpec& font, int a
 
 void TCanvasImage::RenderText() {
   Picture = Backup;
+  PictureChanged();
   // Kept from one rendering to the next: a drag of the frame or a change of colour renders the
   // same lines in the same font on every step.
   if (!textFace_) textFace_.emplace(textFont_);
