@@ -31,12 +31,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Smaller bounds than the program's keep each run fast; the checks exercised are the same.
+  // Much smaller bounds than the program's keep each run cheap (a picture of a million pixels
+  // costs more to allocate, clear and convert than most records cost to play); the checks
+  // exercised are the same.
   quillo::MetafileLimits limits;
-  limits.maxPixels = 1 << 20;
-  limits.playback.maxPixelWork = std::int64_t{1} << 26;
-  limits.playback.maxPrimitives = 100000;
-  limits.playback.maxBitmapPixels = 1 << 20;
+  limits.maxPixels = 1 << 16;
+  limits.playback.maxPixelWork = std::int64_t{1} << 22;
+  limits.playback.maxPrimitives = 20000;
+  limits.playback.maxBitmapPixels = 1 << 16;
   try {
     quillo::ReadMetafile({data, size}, limits);
   } catch (const quillo::Exception&) {

@@ -125,11 +125,14 @@ Layout WmfLayout(std::span<const std::uint8_t> data, const metafile::WmfHeader& 
 }
 
 Bitmap ToBitmap(const QImage& image) {
-  Bitmap out(image.width(), image.height(), PixelFormat::pf24bit);
-  for (int y = 0; y < image.height(); ++y) {
+  // QImage's size getters are calls into Qt: asked once, not for every pixel.
+  const int width = image.width();
+  const int height = image.height();
+  Bitmap out(width, height, PixelFormat::pf24bit);
+  for (int y = 0; y < height; ++y) {
     const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     std::uint8_t* row = out.Row(y);
-    for (int x = 0; x < image.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       row[3 * x] = static_cast<std::uint8_t>(qRed(in[x]));
       row[3 * x + 1] = static_cast<std::uint8_t>(qGreen(in[x]));
       row[3 * x + 2] = static_cast<std::uint8_t>(qBlue(in[x]));
