@@ -3,8 +3,9 @@
 // drawing like an annotated screenshot):
 //   - PNG save (SavePictureFile, file renamed into place) against libpng writing the same rows
 //     to a file in the same folder at level 6 with all filters: goal within 1.5x;
-//   - WebP open (ReadWebp) against WebPDecodeRGB, WebP save (EncodeWebp) against
-//     WebPEncodeRGB at quality 75: goal within 1.2x.
+//   - WebP open (LoadPictureFile: the file read and decoded) against WebPDecodeRGB of its
+//     bytes in memory, WebP save (SavePictureFile: encoded and renamed into place) against
+//     WebPEncodeRGB at quality 75 into memory: goal within 1.2x.
 //
 //   build/bench/save_formats_bench
 #include <benchmark/benchmark.h>
@@ -119,8 +120,14 @@ void BM_PngPlainLibpng(benchmark::State& state) {
 }
 
 void BM_WebpSave(benchmark::State& state) {
-  const Bitmap& picture = Picture(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(EncodeWebp(picture));
+  Bitmap picture = Picture(static_cast<int>(state.range(0)));
+  Folder folder;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path file = folder.Next(".webp");
+    state.ResumeTiming();
+    if (!SavePictureFile(file, picture, 2400)) state.SkipWithError("save failed");
+  }
 }
 
 void BM_WebpEncodeRGB(benchmark::State& state) {
@@ -135,9 +142,16 @@ void BM_WebpEncodeRGB(benchmark::State& state) {
 }
 
 void BM_WebpOpen(benchmark::State& state) {
-  const std::vector<std::uint8_t> file = EncodeWebp(Picture(static_cast<int>(state.range(0))));
-  for (auto _ : state) benchmark::DoNotOptimize(ReadWebp(file));
-  state.counters["file_bytes"] = static_cast<double>(file.size());
+  Bitmap picture = Picture(static_cast<int>(state.range(0)));
+  Folder folder;
+  const fs::path file = folder.Next(".webp");
+  SavePictureFile(file, picture, 2400);
+  for (auto _ : state) {
+    Bitmap read;
+    if (!LoadPictureFile(file, read)) state.SkipWithError("open failed");
+    benchmark::DoNotOptimize(read.Bits());
+  }
+  state.counters["file_bytes"] = static_cast<double>(fs::file_size(file));
 }
 
 void BM_WebpDecodeRGB(benchmark::State& state) {

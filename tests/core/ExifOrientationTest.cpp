@@ -219,15 +219,17 @@ TEST(JpegOrientation, EachOfTheEightShowsThePictureUpright) {
   }
 }
 
-// Larger than one strip of rows and not a multiple of the block size: every orientation gives
-// exactly the pixels of the picture read as stored, moved to their places.
+// Every orientation gives exactly the pixels of the picture read as stored, moved to their
+// places: one strip of rows, and (700 x 300) two strips, each placed by several threads.
 TEST(JpegOrientation, RowsGoToTheirTurnedPlacesExactly) {
-  const Bitmap stored = Distinct(37, 50);
-  const Bitmap asStored = ReadJpeg(JpegWithApp1(stored, {}));
-  for (int orientation = 2; orientation <= 8; ++orientation) {
-    const Bitmap read = ReadJpeg(
-        JpegWithApp1(stored, {ExifWriter(true).Block({{.value = std::uint32_t(orientation)}})}));
-    EXPECT_EQ(read, Upright(asStored, orientation)) << orientation;
+  for (const auto& [w, h] : {std::pair{37, 50}, {700, 300}}) {
+    const Bitmap stored = Distinct(w, h);
+    const Bitmap asStored = ReadJpeg(JpegWithApp1(stored, {}));
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+      const Bitmap read = ReadJpeg(
+          JpegWithApp1(stored, {ExifWriter(true).Block({{.value = std::uint32_t(orientation)}})}));
+      EXPECT_EQ(read, Upright(asStored, orientation)) << w << " x " << h << ", " << orientation;
+    }
   }
 }
 
