@@ -97,37 +97,33 @@ bool PlainLibpng(const fs::path& file, const Bitmap& picture) {
   return std::fclose(out) == 0;
 }
 
-void BM_PngSave(benchmark::State& state) {
+// Each iteration writes the picture (argument 0: the photo, 1: the drawing) to a new file.
+template <class Write>
+void WriteEachIteration(benchmark::State& state, const char* extension, Write write) {
   Bitmap picture = Picture(static_cast<int>(state.range(0)));
   Folder folder;
   for (auto _ : state) {
     state.PauseTiming();
-    const fs::path file = folder.Next(".png");
+    const fs::path file = folder.Next(extension);
     state.ResumeTiming();
-    if (!SavePictureFile(file, picture, 2400)) state.SkipWithError("save failed");
+    if (!write(file, picture)) state.SkipWithError("the write failed");
   }
+}
+
+bool Save(const fs::path& file, Bitmap& picture) {
+  return SavePictureFile(file, picture, 2400);
+}
+
+void BM_PngSave(benchmark::State& state) {
+  WriteEachIteration(state, ".png", Save);
 }
 
 void BM_PngPlainLibpng(benchmark::State& state) {
-  const Bitmap& picture = Picture(static_cast<int>(state.range(0)));
-  Folder folder;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const fs::path file = folder.Next(".png");
-    state.ResumeTiming();
-    if (!PlainLibpng(file, picture)) state.SkipWithError("write failed");
-  }
+  WriteEachIteration(state, ".png", PlainLibpng);
 }
 
 void BM_WebpSave(benchmark::State& state) {
-  Bitmap picture = Picture(static_cast<int>(state.range(0)));
-  Folder folder;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const fs::path file = folder.Next(".webp");
-    state.ResumeTiming();
-    if (!SavePictureFile(file, picture, 2400)) state.SkipWithError("save failed");
-  }
+  WriteEachIteration(state, ".webp", Save);
 }
 
 void BM_WebpEncodeRGB(benchmark::State& state) {
