@@ -203,6 +203,7 @@ void RecoverySlot::Adopt(fs::path folder, std::string id, FileLock lock) {
   folder_ = std::move(folder);
   id_ = std::move(id);
   lock_ = std::move(lock);
+  lock_->Describe(Holder());  // no longer the program that ended
   hasCopy_ = true;
 }
 

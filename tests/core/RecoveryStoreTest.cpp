@@ -155,7 +155,14 @@ TEST_F(RecoveryStoreTest, OnlyTheCopyOfAProgramThatEndedIsClaimed) {
   claim.reset();  // Cancel: the copy stays for the next start
   claim = ClaimLeftCopy();
   ASSERT_TRUE(claim.has_value());
-  claim->Discard();
+  // Restored, it is this program's: the lock names it.
+  RecoverySlot slot;
+  claim->Adopt(slot);
+  fs::path lock = slot.CopyPath();
+  lock.replace_extension(".lock");
+  EXPECT_EQ(test::ReadFileBytes(lock).rfind("pid " + std::to_string(::getpid()) + " on ", 0), 0u);
+  EXPECT_FALSE(ClaimLeftCopy().has_value());
+  slot.Remove();
   EXPECT_EQ(Files(), std::vector<std::string>{});
 }
 
