@@ -168,7 +168,14 @@ Effect ParseEffect(std::span<const std::string> op) {
   if (name == "rotate") {
     expect(1, "rotate DEG");
     const double angle = ParseAngle(args[0]);
-    return [angle](Bitmap& p) { p = effects::Rotate(p, angle, effects::ChooseBlankColor(p)); };
+    return [angle](Bitmap& p) {
+      // A right angle uncovers nothing, so no blank colour needs finding for it.
+      if (std::optional<Bitmap> turned = effects::RightAngleTurn(p, angle)) {
+        p = std::move(*turned);
+      } else {
+        p = effects::Rotate(p, angle, effects::ChooseBlankColor(p));
+      }
+    };
   }
   if (name == "flip" || name == "mirror") {
     expect(0, name == "flip" ? "flip" : "mirror");
