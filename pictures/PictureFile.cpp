@@ -92,8 +92,12 @@ bool LoadPictureFile(const fs::path& fileName, Bitmap& picture, const LoadProgre
   picture = Bitmap();
   std::error_code ec;
   if (!fs::exists(fileName, ec)) return false;
+  const std::string extension = ExtensionOf(fileName);
+  if ((extension == "bmp" || extension == "dib") && ReadBmpFileRows(fileName, picture)) {
+    return true;
+  }
   const ByteBuffer data = ReadFileBytes(fileName);
-  if (const PictureReader reader = Readers().Find(ExtensionOf(fileName))) {
+  if (const PictureReader reader = Readers().Find(extension)) {
     try {
       picture = reader(data);
       return true;
@@ -116,7 +120,7 @@ bool IsJpegFileName(const fs::path& fileName) {
 
 bool SavePictureFile(const fs::path& fileName, Bitmap& picture, int colors, std::string* error) {
   if (IsJpegFileName(fileName)) {
-    WriteFileAtomically(fileName, EncodeJpeg(picture));
+    WriteJpegFile(fileName, picture);
     return true;
   }
   switch (colors) {
