@@ -71,11 +71,11 @@ ReaderRegistry& Readers() {
   return registry;
 }
 
-Bitmap ReadGif(std::span<const std::uint8_t> data, const LoadProgress& progress) {
+Bitmap ReadGif(std::span<const std::uint8_t> data, const LoadProgress& progress, GifColors colors) {
   TGifFile gif;
   if (progress) gif.OnProgress = progress;
   gif.ReadGifStream(data);
-  return gif.FirstImageToBitmap();
+  return colors == GifColors::kDirect ? gif.FirstImageToRgb() : gif.FirstImageToBitmap();
 }
 
 }  // namespace
@@ -88,7 +88,8 @@ bool HasPictureReader(std::string_view extension) {
   return static_cast<bool>(Readers().Find(Lower(extension)));
 }
 
-bool LoadPictureFile(const fs::path& fileName, Bitmap& picture, const LoadProgress& progress) {
+bool LoadPictureFile(const fs::path& fileName, Bitmap& picture, const LoadProgress& progress,
+                     GifColors gifColors) {
   picture = Bitmap();
   std::error_code ec;
   if (!fs::exists(fileName, ec)) return false;
@@ -109,7 +110,7 @@ bool LoadPictureFile(const fs::path& fileName, Bitmap& picture, const LoadProgre
       // Whatever the extension promised, the file may still be a GIF file.
     }
   }
-  picture = ReadGif(data, progress);
+  picture = ReadGif(data, progress, gifColors);
   return true;
 }
 

@@ -102,11 +102,12 @@ void ExpectCount(std::span<const std::string> args, std::size_t count, const cha
   if (args.size() != count) throw UsageError{std::string("expected: quillo-paint-cli ") + form};
 }
 
-// The picture as loaded, with its own pixel format (alpha kept).
-Bitmap Load(const std::string& fileName) {
+// The picture as loaded, with its own pixel format (alpha kept), or with a GIF file's colours
+// in 24 bits.
+Bitmap Load(const std::string& fileName, GifColors gifColors = GifColors::kPaletted) {
   Bitmap picture;
   try {
-    if (!LoadPictureFile(fileName, picture)) {
+    if (!LoadPictureFile(fileName, picture, {}, gifColors)) {
       throw FileError{"Cannot read the file \"" + fileName + "\": No such file or directory"};
     }
   } catch (const std::exception& e) {
@@ -117,7 +118,7 @@ Bitmap Load(const std::string& fileName) {
 
 // Loaded and drawn over white, as the program opens a picture.
 Bitmap LoadOverWhite(const std::string& fileName) {
-  return DrawOverColor(Load(fileName), clWhite);
+  return DrawOverColor(Load(fileName, GifColors::kDirect), clWhite);
 }
 
 void Save(const std::string& fileName, Bitmap& picture, int colors) {
