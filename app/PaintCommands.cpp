@@ -40,6 +40,7 @@ void TPaintForm::UpdateCommands() {
   UndoMenu->setEnabled(CanvasImage->UndoCount > 0);
   const bool selected = CanvasImage->SelectState != 0;
   CutMenu->setEnabled(selected);
+  CropMenu->setEnabled(selected);
   CopyMenu->setEnabled(selected);
   DeleteMenu->setEnabled(selected);
   PasteMenu->setEnabled(FClipboardHasImage);

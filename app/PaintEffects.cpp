@@ -43,6 +43,10 @@ void TPaintForm::ImageChangeMenuClick(QObject* sender) {
   Guarded(this, [this, sender] {
     if (sender == ClearMenu) {
       CanvasImage->ClearPicture();
+    } else if (sender == CropMenu) {
+      CanvasImage->CropToSelection();
+    } else if (sender == AutoCropMenu) {
+      CanvasImage->AutoCrop();
     } else if (const auto call = EffectOf(sender)) {
       CanvasImage->ApplyEffect(call->kind, call->mode, call->value1, call->value2, call->value3);
     }

@@ -12,7 +12,9 @@
 #include "app/PaintMain.h"
 #include "app/Panel.h"
 #include "app/TrueSize.h"
+#include "app/ViewNavigator.h"
 #include "canvas/CanvasImage.h"
+#include "canvas/PointLine.h"
 #include "platform/qt/ApplicationTitle.h"
 #include "widgets/CheckButton.h"
 
@@ -143,6 +145,27 @@ void TPaintForm::ZoomTo(int zoom) {
   CanvasImage->SetZoomSize(static_cast<std::uint8_t>(zoom));
   horizontal->setValue(zoom * left);
   vertical->setValue(zoom * top);
+}
+
+void TPaintForm::CreateViewNavigator() {
+  ViewNavigator = new TViewNavigator(ScrollBox, this);
+  ViewNavigator->Zoom = [this] { return int{CanvasImage->ZoomSize()}; };
+  ViewNavigator->SetZoom = [this](int zoom) { ZoomKey(zoom); };
+  ViewNavigator->OnViewMoved = [this](QPoint global) { ShowPointerAt(global); };
+  for (QWidget* widget : std::initializer_list<QWidget*>{ScrollBox->viewport(), CanvasPanel,
+                                                         CanvasImage, PointLineTop, PointLineBottom,
+                                                         PointLineLeft, PointLineRight}) {
+    ViewNavigator->Watch(widget);
+  }
+}
+
+void TPaintForm::ShowPointerAt(QPoint global) {
+  const QPoint p = CanvasImage->mapFromGlobal(global);
+  if (CanvasImage->rect().contains(p)) {
+    ShowPointer(p.x(), p.y());
+  } else {
+    FormMouseMove();
+  }
 }
 
 void TPaintForm::CanvasImageZoomSizeChange() {

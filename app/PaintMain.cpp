@@ -69,6 +69,7 @@ TPaintForm::TPaintForm(const QStringList& parameters, QWidget* parent)
   ConnectCanvas();
   CreateStatusPanels();
   ConnectCanvasPanel();
+  CreateViewNavigator();
   FormCreate();
   CreateTrueSizeForm();
 }

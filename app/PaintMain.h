@@ -56,6 +56,7 @@ class TPointLine;
 class TPageSetForm;
 class TRGBPalette;
 class TTrueSizeForm;
+class TViewNavigator;
 
 // The local file a drop names: the first URL when it is a local file (not a folder), else
 // an empty string.
@@ -131,6 +132,8 @@ class TPaintForm : public QMainWindow {
   QAction* BlurMenu = nullptr;
   QAction* ClearMenu = nullptr;
   QAction* ResizeMenu = nullptr;
+  QAction* CropMenu = nullptr;  // enabled while a selection exists
+  QAction* AutoCropMenu = nullptr;
   QMenu* ColorsMenu = nullptr;
   QAction* GrayMenu = nullptr;
   QAction* SepiaMenu = nullptr;
@@ -366,6 +369,9 @@ class TPaintForm : public QMainWindow {
 
   // Sets the zoom and keeps the same picture point at the top-left of the view.
   void ZoomTo(int zoom);
+  // The wheel and the middle button over the view (PaintLayout.cpp): Ctrl+wheel zooms at the
+  // pointer, Shift+wheel scrolls sideways, a middle drag moves the view.
+  TViewNavigator* ViewNavigator = nullptr;
   // The window caption: document name, picture size and the program's name.
   void UpdateCaption();
 
@@ -405,6 +411,9 @@ class TPaintForm : public QMainWindow {
   void ReadRecentFiles();
   void WriteRecentFiles();
   void ConnectCanvasPanel();
+  void CreateViewNavigator();
+  // The status bar after the view moved under the resting pointer (global point).
+  void ShowPointerAt(QPoint global);
   // The status bar's part of a move over the canvas (control pixels).
   void ShowPointer(int x, int y);
   // FocusCanvas, unless the canvas panel or a number field of the RGB palette has the focus.

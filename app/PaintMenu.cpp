@@ -101,6 +101,9 @@ void TPaintForm::CreateMenu() {
   ImageMenu->addSeparator();
   ClearMenu = AddItem(ImageMenu, "&Clear", -1, Qt::CTRL | Qt::ALT | Qt::Key_N);
   ResizeMenu = AddItem(ImageMenu, "R&esize...", -1, Qt::CTRL | Qt::Key_R);
+  CropMenu = AddItem(ImageMenu, "Cro&p to Selection", -1, Qt::CTRL | Qt::SHIFT | Qt::Key_X);
+  CropMenu->setEnabled(false);
+  AutoCropMenu = AddItem(ImageMenu, "A&uto Crop", -1);
 
   ColorsMenu = bar->addMenu(QStringLiteral("&Colors"));
   GrayMenu = AddItem(ColorsMenu, "&Gray", 14);
@@ -142,8 +145,9 @@ void TPaintForm::ConnectMenu() {
        &TPaintForm::WallpaperMenuClick);
   each({UndoMenu, CutMenu, CopyMenu, PasteMenu, DeleteMenu, SelectAllMenu, LoadFromDiskMenu},
        &TPaintForm::EditMenuClick);
-  for (QAction* item : {FlipMenu, MirrorMenu, MosaicMenu, BlurMenu, ClearMenu, GrayMenu, SepiaMenu,
-                        RedMenu, GreenMenu, BlueMenu, BrightnessMenu, DarknessMenu, NegativeMenu}) {
+  for (QAction* item :
+       {FlipMenu, MirrorMenu, MosaicMenu, BlurMenu, ClearMenu, CropMenu, AutoCropMenu, GrayMenu,
+        SepiaMenu, RedMenu, GreenMenu, BlueMenu, BrightnessMenu, DarknessMenu, NegativeMenu}) {
     connect(item, &QAction::triggered, this, [this, item] { ImageChangeMenuClick(item); });
   }
   connect(PrintMenu, &QAction::triggered, this, &TPaintForm::PrintMenuClick);

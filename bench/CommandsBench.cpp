@@ -4,8 +4,12 @@
 // the canvas's next paint. Beside each, the effect function alone on the same picture, and for
 // Negative and Flip (cheaper than one copy of the picture) the effect plus one plain copy.
 //
+// The view: a Ctrl+wheel of two notches in and out (zoom 1 to 4 and back) beside Ctrl+Page
+// Down and Ctrl+Page Up, and a step of a middle-button drag beside moving the scroll bars as
+// far, each to the end of the canvas's paint.
+//
 //   build/bench/commands_bench
-// The goal: each command under 1.5 times its baseline.
+// The goal: each command, wheel and pan step under 1.5 times its baseline.
 
 #include <benchmark/benchmark.h>
 
@@ -13,8 +17,11 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <memory>
 
 #include "app/PaintMain.h"
@@ -105,6 +112,84 @@ void BM_FlipPlusCopy(benchmark::State& state) {
   }
 }
 
+// Runs `act`, then the events until the canvas has painted.
+template <class Act>
+void UntilPainted(Window& w, Act act) {
+  const int before = w.counter.paints;
+  act();
+  while (w.counter.paints == before) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The pointer over the middle of the view.
+QPoint ViewMiddle(Window& w) {
+  QWidget* viewport = w.form->ScrollBox->viewport();
+  return viewport->mapToGlobal(viewport->rect().center());
+}
+
+void BM_ZoomByKeys(benchmark::State& state) {
+  Window& w = TheWindow();
+  for (auto _ : state) {
+    for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp}) {
+      UntilPainted(w, [&] { QTest::keyClick(w.form.get(), key, Qt::ControlModifier); });
+    }
+  }
+}
+
+void BM_ZoomByWheel(benchmark::State& state) {
+  Window& w = TheWindow();
+  TCanvasImage& canvas = *w.form->CanvasImage;
+  const QPoint global = ViewMiddle(w);
+  for (auto _ : state) {
+    for (int notches : {2, -2}) {
+      UntilPainted(w, [&] {
+        QWheelEvent wheel(canvas.mapFromGlobal(global), global, QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&canvas, &wheel);
+      });
+    }
+  }
+}
+
+// A step of 37 x 23 pixels, away and back.
+constexpr QPoint kPanStep(37, 23);
+
+void BM_PanStep(benchmark::State& state) {
+  Window& w = TheWindow();
+  TCanvasImage& canvas = *w.form->CanvasImage;
+  const QPoint start = ViewMiddle(w);
+  const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButton button,
+                        Qt::MouseButtons buttons) {
+    QMouseEvent event(type, canvas.mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&canvas, &event);
+  };
+  send(QEvent::MouseButtonPress, start, Qt::MiddleButton, Qt::MiddleButton);
+  for (auto _ : state) {
+    for (const QPoint to : {start - kPanStep, start}) {
+      UntilPainted(w, [&] { send(QEvent::MouseMove, to, Qt::NoButton, Qt::MiddleButton); });
+    }
+  }
+  send(QEvent::MouseButtonRelease, start, Qt::MiddleButton, Qt::NoButton);
+}
+
+void BM_ScrollBarsAsFar(benchmark::State& state) {
+  Window& w = TheWindow();
+  QScrollBar* horizontal = w.form->ScrollBox->horizontalScrollBar();
+  QScrollBar* vertical = w.form->ScrollBox->verticalScrollBar();
+  const int left = horizontal->value(), top = vertical->value();
+  for (auto _ : state) {
+    for (const QPoint by : {kPanStep, QPoint()}) {
+      UntilPainted(w, [&] {
+        horizontal->setValue(left + by.x());
+        vertical->setValue(top + by.y());
+      });
+    }
+  }
+}
+
+BENCHMARK(BM_ZoomByWheel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomByKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollBarsAsFar)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Command, Blur, &TPaintForm::ImageMenu, Qt::Key_B)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlurAlone)->Unit(benchmark::kMillisecond);

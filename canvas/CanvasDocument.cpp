@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "canvas/CanvasImage.h"
+#include "imaging/BlankBounds.h"
 #include "pictures/PictureFile.h"
 #include "platform/Registry.h"
 #include "platform/qt/Dialogs.h"
@@ -22,7 +24,7 @@ namespace {
 constexpr char kSaveFilter[] =
     "Monochrome bitmap (*.bmp)|*.bmp|16 colors bitmap (*.bmp)|*.bmp|"
     "256 colors bitmap (*.bmp)|*.bmp|Full colors bitmap (*.bmp)|*.bmp|"
-    "Jpeg (*.jpg; *.jpeg)|*.jpg; *.jpeg";
+    "Jpeg (*.jpg; *.jpeg)|*.jpg; *.jpeg|PNG (*.png)|*.png|WebP (*.webp)|*.webp";
 
 // Where the wallpaper's two values are kept, as the desktop settings of Windows keep them.
 constexpr char kDesktopKey[] = "\\Control Panel\\desktop";
@@ -32,8 +34,25 @@ bool IsJpegExtension(const QString& ext) {
   return upper == QLatin1String(".JPG") || upper == QLatin1String(".JPEG");
 }
 
+bool IsPngExtension(const QString& ext) {
+  return ext.toUpper() == QLatin1String(".PNG");
+}
+
+bool IsWebpExtension(const QString& ext) {
+  return ext.toUpper() == QLatin1String(".WEBP");
+}
+
 bool IsSaveExtension(const QString& ext) {
-  return IsJpegExtension(ext) || ext.toUpper() == QLatin1String(".BMP");
+  return IsJpegExtension(ext) || IsPngExtension(ext) || IsWebpExtension(ext) ||
+         ext.toUpper() == QLatin1String(".BMP");
+}
+
+// The filter the save dialog opens on for a document of this extension.
+int FilterOfExtension(const QString& ext) {
+  if (IsJpegExtension(ext)) return 5;
+  if (IsPngExtension(ext)) return 6;
+  if (IsWebpExtension(ext)) return 7;
+  return 4;  // a full-colour bitmap
 }
 
 // The colour count a filter of the save dialog stands for.
@@ -120,7 +139,7 @@ TCanvasImage::SaveResult TCanvasImage::SaveDocument(bool askName) {
   request.fileName = ChangeFileExtension(caption_, QString());
   request.defaultExtension = QStringLiteral("bmp");
   request.filter = QString::fromUtf8(kSaveFilter);
-  request.filterIndex = IsJpegExtension(FileExt) ? 5 : 4;
+  request.filterIndex = FilterOfExtension(FileExt);
   // The program asks about replacing a file itself.
   request.confirmOverwrite = false;
 
@@ -129,8 +148,8 @@ TCanvasImage::SaveResult TCanvasImage::SaveDocument(bool askName) {
   if (!askName && IsSaveExtension(FileExt)) {
     const QString own = ChangeFileExtension(caption_, FileExt);
     if (QFileInfo::exists(own)) {
-      // An unchanged JPEG file would only lose quality by being encoded again.
-      if (Saved && IsJpegExtension(FileExt)) return {idYes, false};
+      // An unchanged JPEG or WebP file would only lose quality by being encoded again.
+      if (Saved && (IsJpegExtension(FileExt) || IsWebpExtension(FileExt))) return {idYes, false};
       file = own;
       answer = idYes;
     }
@@ -265,6 +284,35 @@ void TCanvasImage::ResizeCanvas(int width, int height, bool stretch) {
     surface_.FillRect({0, 0, width, height});
     surface_.Draw(0, 0, old);
   }
+  Paint();
+  if (painter_ == TPainterType::ptChar) SetPainter(LastPainter);
+}
+
+void TCanvasImage::CropToSelection() {
+  if (SelectState == 0) return;
+  // A floating selection may lie partly beyond the picture: only what the picture holds stays.
+  const Rect area = SelRect.Normalized().Intersected({0, 0, Picture.Width(), Picture.Height()});
+  DropSelection();
+  if (area.Empty()) return;
+  CropTo(area);
+}
+
+void TCanvasImage::AutoCrop() {
+  DropSelection();
+  if (Picture.Empty()) return;
+  const std::optional<Rect> kept = effects::NonBlankBounds(Picture, Picture.Pixel(0, 0));
+  // A picture of one colour all over is kept whole, as trimming keeps it.
+  if (!kept || *kept == Rect{0, 0, Picture.Width(), Picture.Height()}) return;
+  CropTo(*kept);
+}
+
+void TCanvasImage::CropTo(const Rect& area) {
+  if (area == Rect{0, 0, Picture.Width(), Picture.Height()}) return;
+  EndDrawing();
+  HourglassCursor hourglass;
+  // Made first: without the memory for it, nothing has changed yet.
+  Bitmap cropped = effects::Cropped(Picture, area);
+  SaveUndoTaking(std::exchange(Picture, std::move(cropped)));
   Paint();
   if (painter_ == TPainterType::ptChar) SetPainter(LastPainter);
 }

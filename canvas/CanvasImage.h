@@ -311,6 +311,13 @@ class TCanvasImage : public QWidget {
   // 1; the same size does nothing. A size beyond the bitmap limits throws Exception and changes
   // nothing. Undoable.
   void ResizeCanvas(int width, int height, bool stretch);
+  // Crops the picture to the selection's rectangle within the picture (a free-form
+  // selection's bounding rectangle, nothing blanked), after dropping the selection as shown.
+  // Nothing without a selection or when the rectangle holds no pixel. Undoable.
+  void CropToSelection();
+  // Drops any selection as shown, then cuts away the outer rows and columns that hold only
+  // the top-left pixel's colour. Nothing when none do or every pixel does. Undoable.
+  void AutoCrop();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -479,6 +486,8 @@ class TCanvasImage : public QWidget {
   // it: chosen in the picture open dialog or named by fileName. False, with the reason shown,
   // when nothing was loaded; then nothing changed.
   bool LoadIntoFloat(bool showDialog, const QString& fileName);
+  // The picture becomes its part `area` (inside it), one undo step.
+  void CropTo(const Rect& area);
   // FloatImage's picture becomes `picture` drawn over RColor. Throws when there is no memory
   // for it; then FloatImage is unchanged.
   void FillFloatImage(Bitmap picture);

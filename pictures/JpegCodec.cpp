@@ -1,5 +1,6 @@
 #include "pictures/JpegCodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include <jpeglib.h>
 
+#include "pictures/ExifOrientation.h"
 #include "platform/Exception.h"
 #include "platform/FileBytes.h"
 
@@ -57,6 +59,7 @@ struct Decoder {
   ErrorManager err{};
   JpegReadLimits limits;
   std::unique_ptr<std::uint8_t[]> rowBuffer;  // CMYK rows before conversion
+  std::unique_ptr<std::uint8_t[]> strip;      // rows on their way to turned or mirrored places
   const char* refusal = nullptr;  // set by checks that stop the decoder with our own text
 
   Decoder() {
@@ -95,6 +98,60 @@ void CmykRowToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, int width, bool i
   }
 }
 
+// Rows decoded at a time when they go to other places than their own: a quarter turn then
+// writes each column's pixels of the strip as one run.
+constexpr int kStripRows = 16;
+
+// The orientation in the first Exif block among the saved APP1 markers (XMP and others may
+// come before it).
+int OrientationOf(const jpeg_decompress_struct& cinfo) {
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m != nullptr; m = m->next) {
+    if (m->marker != JPEG_APP0 + 1 || m->data_length < 6 ||
+        std::memcmp(m->data, "Exif\0\0", 6) != 0) {
+      continue;
+    }
+    return ExifOrientation({m->data, m->data_length});
+  }
+  return kOrientationAsStored;
+}
+
+// Writes `count` decoded rows of a width x height picture, starting at row y0, to their
+// places in `out` for the orientation (out is height x width for 5 to 8).
+void PlaceStrip(const std::uint8_t* strip, int width, int height, int y0, int count,
+                int orientation, Bitmap& out) {
+  const std::size_t stripStride = std::size_t(width) * 3;
+  if (orientation <= 4) {
+    const bool mirrored = orientation == 2 || orientation == 3;
+    const bool upsideDown = orientation == 3 || orientation == 4;
+    for (int i = 0; i < count; ++i) {
+      const std::uint8_t* from = strip + i * stripStride;
+      const int y = y0 + i;
+      std::uint8_t* to = out.Row(upsideDown ? height - 1 - y : y);
+      if (!mirrored) {
+        std::memcpy(to, from, stripStride);
+        continue;
+      }
+      to += stripStride - 3;
+      for (int x = 0; x < width; ++x, from += 3, to -= 3) std::memcpy(to, from, 3);
+    }
+    return;
+  }
+  // Stored column x becomes row x (5, 6) or width - 1 - x (7, 8); stored row y becomes
+  // column y (5, 8) or height - 1 - y (6, 7).
+  const bool columnsReversed = orientation == 7 || orientation == 8;
+  const bool rowsReversed = orientation == 6 || orientation == 7;
+  const int firstColumn = rowsReversed ? height - y0 - count : y0;
+  for (int x = 0; x < width; ++x) {
+    std::uint8_t* to = out.Row(columnsReversed ? width - 1 - x : x) + 3 * std::size_t(firstColumn);
+    const std::uint8_t* from = strip + 3 * std::size_t(x);
+    if (rowsReversed) {
+      for (int i = count - 1; i >= 0; --i, to += 3) std::memcpy(to, from + i * stripStride, 3);
+    } else {
+      for (int i = 0; i < count; ++i, to += 3) std::memcpy(to, from + i * stripStride, 3);
+    }
+  }
+}
+
 // Returns false after libjpeg (or a limit check) stopped with an error. May also throw our own
 // Exception (size checks, allocation), which unwinds normally: this frame owns nothing.
 bool RunDecoder(Decoder& d, const std::uint8_t* data, std::size_t size, Bitmap& out) {
@@ -109,6 +166,8 @@ bool RunDecoder(Decoder& d, const std::uint8_t* data, std::size_t size, Bitmap& 
   d.progress.progress_monitor = CountScans;
   cinfo.progress = &d.progress;
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  // Exif (the orientation) travels in APP1, as does XMP.
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&cinfo, TRUE);
 
   Bitmap::CheckSize(cinfo.image_width, cinfo.image_height);
@@ -132,26 +191,48 @@ bool RunDecoder(Decoder& d, const std::uint8_t* data, std::size_t size, Bitmap& 
       d.refusal = "The JPEG file uses a colour space this program cannot show.";
       return false;
   }
+  const int orientation = OrientationOf(cinfo);
 
   jpeg_start_decompress(&cinfo);
   const int width = static_cast<int>(cinfo.output_width);
   const int height = static_cast<int>(cinfo.output_height);
-  out.Reset(width, height, PixelFormat::pf24bit);
+  const bool turned = orientation >= 5;
+  out.Reset(turned ? height : width, turned ? width : height, PixelFormat::pf24bit);
   if (cmyk) {
     d.rowBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(width) * 4);
   }
-  while (cinfo.output_scanline < cinfo.output_height) {
-    const int y = static_cast<int>(cinfo.output_scanline);
-    if (cmyk) {
-      JSAMPROW row = d.rowBuffer.get();
-      jpeg_read_scanlines(&cinfo, &row, 1);
-      CmykRowToRgb(row, out.Row(y), width, cinfo.saw_Adobe_marker);
-    } else {
+  if (orientation == kOrientationAsStored && !cmyk) {
+    // Straight into the picture's rows.
+    while (cinfo.output_scanline < cinfo.output_height) {
+      const int y = static_cast<int>(cinfo.output_scanline);
       JSAMPROW rows[8];
       const int count = std::min(8, height - y);
       for (int i = 0; i < count; ++i) rows[i] = out.Row(y + i);
       jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(count));
     }
+    jpeg_finish_decompress(&cinfo);
+    return true;
+  }
+  const std::size_t stripStride = std::size_t(width) * 3;
+  d.strip = std::make_unique_for_overwrite<std::uint8_t[]>(stripStride * kStripRows);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const int y0 = static_cast<int>(cinfo.output_scanline);
+    const int count = std::min(kStripRows, height - y0);
+    JSAMPROW rows[kStripRows];
+    for (int i = 0; i < count; ++i) rows[i] = d.strip.get() + i * stripStride;
+    for (int i = 0; i < count;) {
+      JSAMPROW cmykRow = d.rowBuffer.get();
+      // A memory source never suspends, so each call gives at least one row.
+      const auto done = cmyk ? jpeg_read_scanlines(&cinfo, &cmykRow, 1)
+                             : jpeg_read_scanlines(&cinfo, rows + i, JDIMENSION(count - i));
+      if (done == 0) {
+        d.refusal = "The JPEG file is cut short.";
+        return false;
+      }
+      if (cmyk) CmykRowToRgb(cmykRow, rows[i], width, cinfo.saw_Adobe_marker);
+      i += static_cast<int>(done);
+    }
+    PlaceStrip(d.strip.get(), width, height, y0, count, orientation, out);
   }
   jpeg_finish_decompress(&cinfo);
   return true;

@@ -23,9 +23,10 @@ namespace quillo {
 
 // The filter of the dialog, in the program's "description|patterns|..." form.
 inline constexpr char kPicsOpenFilter[] =
-    "All supported types|*.bmp;*.jpg;*.jpeg;*.gif;*.ico|Bitmap Files (*.bmp)|*.bmp|"
-    "Jpeg Files (*.jpg;*.jpeg)|*.jpg;*.jpeg|Gif Files (*.gif)|*.gif|Icon Files (*.ico)|*.ico|"
-    "All Files (*.*)|*.*";
+    "All supported types|*.bmp;*.jpg;*.jpeg;*.gif;*.ico;*.png;*.webp;*.wmf;*.emf|"
+    "Bitmap Files (*.bmp)|*.bmp|Jpeg Files (*.jpg;*.jpeg)|*.jpg;*.jpeg|Gif Files (*.gif)|*.gif|"
+    "Icon Files (*.ico)|*.ico|PNG Files (*.png)|*.png|WebP Files (*.webp)|*.webp|"
+    "Metafiles (*.wmf;*.emf)|*.wmf;*.emf|All Files (*.*)|*.*";
 
 // Where the preview draws a picture of width x height inside `box`: a picture larger than the
 // box in either direction is scaled to the box's width (wider than high) or height (otherwise,

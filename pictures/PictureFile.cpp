@@ -13,6 +13,8 @@
 #include "pictures/IconRead.h"
 #include "pictures/JpegCodec.h"
 #include "pictures/PngRead.h"
+#include "pictures/PngWrite.h"
+#include "pictures/WebpCodec.h"
 #include "platform/FileBytes.h"
 
 namespace quillo {
@@ -46,6 +48,7 @@ class ReaderRegistry {
     for (const char* ext : {"jpg", "jpeg", "jpe", "jfif"}) readers_[ext] = jpeg;
     readers_["ico"] = [](std::span<const std::uint8_t> data) { return ReadIcon(data); };
     readers_["png"] = [](std::span<const std::uint8_t> data) { return ReadPng(data); };
+    readers_["webp"] = [](std::span<const std::uint8_t> data) { return ReadWebp(data); };
     readers_["wmf"] = RefuseMetafile;
     readers_["emf"] = RefuseMetafile;
   }
@@ -119,7 +122,32 @@ bool IsJpegFileName(const fs::path& fileName) {
   return name.ends_with(".jpg") || name.ends_with(".jpeg");
 }
 
+SaveFormat SaveFormatOf(const fs::path& fileName) {
+  if (IsJpegFileName(fileName)) return SaveFormat::Jpeg;
+  const std::string name = Lower(fileName.filename().string());
+  if (name.ends_with(".png")) return SaveFormat::Png;
+  if (name.ends_with(".webp")) return SaveFormat::Webp;
+  return SaveFormat::Bitmap;
+}
+
 bool SavePictureFile(const fs::path& fileName, Bitmap& picture, int colors, std::string* error) {
+  if (const SaveFormat format = SaveFormatOf(fileName);
+      format == SaveFormat::Png || format == SaveFormat::Webp) {
+    try {
+      // Written as 24-bit RGB whatever the colour count, as JPEG is.
+      Bitmap converted;
+      if (picture.Format() == PixelFormat::pf32bit) {
+        converted = picture.ConvertedTo(PixelFormat::pf24bit);
+      }
+      const Bitmap& rgb = converted.Empty() ? picture : converted;
+      WriteFileAtomically(
+          fileName, format == SaveFormat::Png ? EncodePng(rgb, kPngFileLevel) : EncodeWebp(rgb));
+      return true;
+    } catch (const std::exception& e) {
+      if (error != nullptr) *error = e.what();
+      return false;
+    }
+  }
   if (IsJpegFileName(fileName)) {
     WriteJpegFile(fileName, picture);
     return true;

@@ -8,9 +8,10 @@
 // and the GIF reader's error is the one that reaches the caller. Pictures with transparency
 // come back as pf32bit; draw them over the background with DrawOverColor.
 //
-// SavePictureFile writes JPEG for names ending in .jpg or .jpeg (any case), otherwise a
-// Windows bitmap of 1, 4, 8 or 24 bits per pixel. The file is written to a temporary file in
-// the target's folder and renamed over the target, so a failed save leaves the old file whole.
+// SavePictureFile writes JPEG for names ending in .jpg or .jpeg (any case), PNG for .png, WebP
+// for .webp, otherwise a Windows bitmap of 1, 4, 8 or 24 bits per pixel. The file is written to
+// a temporary file in the target's folder and renamed over the target, so a failed save leaves
+// the old file whole.
 
 #include <cstdint>
 #include <filesystem>
@@ -60,14 +61,21 @@ enum class GifColors { kPaletted, kDirect };
 bool LoadPictureFile(const std::filesystem::path& fileName, Bitmap& picture,
                      const LoadProgress& progress = {}, GifColors gifColors = GifColors::kPaletted);
 
-// Colors: 2, 16 or 256 give a 1-, 4- or 8-bit bitmap, any other value 24 bits; JPEG names
-// ignore it. `picture` is converted to what is written (not for JPEG) and stays so.
-// A failed bitmap write returns false, with the reason in *error when given; a failed JPEG
-// write throws Exception.
+// Colors: 2, 16 or 256 give a 1-, 4- or 8-bit bitmap, any other value 24 bits; JPEG, PNG and
+// WebP names ignore it. `picture` is converted to what is written (only for bitmaps) and stays
+// so. A failed bitmap, PNG or WebP write (WebP's size limit included) returns false, with the
+// reason in *error when given; a failed JPEG write throws Exception.
 bool SavePictureFile(const std::filesystem::path& fileName, Bitmap& picture, int colors,
                      std::string* error = nullptr);
 
 // True for names SavePictureFile writes as JPEG.
 bool IsJpegFileName(const std::filesystem::path& fileName);
+
+// What SavePictureFile writes for a name.
+enum class SaveFormat : std::uint8_t { Bitmap, Jpeg, Png, Webp };
+SaveFormat SaveFormatOf(const std::filesystem::path& fileName);
+
+// The zlib level of saved PNG files (the clipboard's are faster, see kPngFastLevel).
+inline constexpr int kPngFileLevel = 6;
 
 }  // namespace quillo

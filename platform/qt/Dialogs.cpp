@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <functional>
 
 #include "platform/Exception.h"
 #include "platform/qt/ApplicationTitle.h"
@@ -86,9 +87,34 @@ int FilterIndexOf(const QString& selected, const QStringList& filters) {
   return 1;
 }
 
+// The extension a typed name without one gets: the first pattern's of the chosen filter
+// ("jpg" of "Jpeg (*.jpg; *.jpeg)|*.jpg; *.jpeg"), or `fallback` for a filter without a plain
+// one ("*.*").
+QString SuffixFor(const QString& filter, int index, const QString& fallback) {
+  const QString patterns = filter.section(u'|', 2 * index - 1, 2 * index - 1);
+  const QString first = patterns.section(u';', 0, 0).trimmed();
+  if (!first.startsWith(QLatin1String("*.")) || first.size() < 3) return fallback;
+  const QString suffix = first.mid(2);
+  return suffix.contains(u'*') || suffix.contains(u'?') || suffix.contains(u'.') ? fallback
+                                                                                 : suffix;
+}
+
+// A file dialog that runs `beforeAccept` when a choice is confirmed, before the dialog reads
+// the typed name.
+class ConfirmingFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  std::function<void()> beforeAccept;
+
+  void accept() override {
+    if (beforeAccept) beforeAccept();
+    QFileDialog::accept();
+  }
+};
+
 std::optional<FileDialogAnswer> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
                                               QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(parent, request.title);
+  ConfirmingFileDialog dialog(parent, request.title);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
@@ -102,7 +128,14 @@ std::optional<FileDialogAnswer> RunFileDialog(QWidget* parent, const FileDialogR
                           : 0;
     dialog.selectNameFilter(filters[index]);
   }
-  if (!request.defaultExtension.isEmpty()) dialog.setDefaultSuffix(request.defaultExtension);
+  if (!request.defaultExtension.isEmpty()) {
+    // A typed name without an extension gets the type chosen when the name is confirmed.
+    dialog.beforeAccept = [&dialog, &request, &filters] {
+      dialog.setDefaultSuffix(SuffixFor(request.filter,
+                                        FilterIndexOf(dialog.selectedNameFilter(), filters),
+                                        request.defaultExtension));
+    };
+  }
   if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

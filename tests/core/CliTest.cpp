@@ -145,6 +145,35 @@ TEST_F(CliTest, ConvertSavesTheChosenDepthOrJpeg) {
   EXPECT_EQ(Load(Out("full.bmp")), picture_);
 }
 
+TEST_F(CliTest, PngAndWebpNamesWriteThoseFormats) {
+  const struct {
+    std::vector<std::string> args;  // after IN and OUT
+    std::string name;
+    std::string start;  // the file's first bytes
+  } kCases[] = {
+      {{}, "b.png", "\x89PNG"},
+      {{"--colors", "2"}, "c.PNG", "\x89PNG"},
+      {{}, "d.webp", "RIFF"},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> args = {"convert", In(), Out(c.name)};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun run = Cli(args);
+    ASSERT_EQ(run.code, kSuccess) << c.name << ": " << run.err;
+    EXPECT_EQ(test::ReadFileBytes(Out(c.name)).substr(0, c.start.size()), c.start) << c.name;
+  }
+  EXPECT_EQ(Load(Out("b.png")), picture_);
+  EXPECT_EQ(Load(Out("c.PNG")), picture_) << "the colour count is for bitmaps";
+  EXPECT_EQ(Load(Out("d.webp")).Width(), 5);
+
+  ASSERT_EQ(Cli({"effect", In(), Out("e.png"), "negative"}).code, kSuccess);
+  Bitmap negative = picture_;
+  effects::Negative(negative);
+  EXPECT_EQ(Load(Out("e.png")), negative);
+  ASSERT_EQ(Cli({"fill", In(), Out("f.webp"), "0", "0", "#FF0000"}).code, kSuccess);
+  EXPECT_EQ(test::ReadFileBytes(Out("f.webp")).substr(8, 4), "WEBP");
+}
+
 TEST_F(CliTest, EveryEffectMatchesTheEffectFunction) {
   using Apply = std::function<void(Bitmap&)>;
   struct {

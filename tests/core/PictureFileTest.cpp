@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,6 +139,41 @@ TEST(SavePictureFile, JpegNamesWriteJpegWhateverTheColours) {
   }
 }
 
+// What libpng's simplified reader makes of a file, as 8-bit RGB.
+Bitmap ReadBySimplifiedApi(const std::string& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
+  image.format = PNG_FORMAT_RGB;
+  Bitmap picture(static_cast<int>(image.width), static_cast<int>(image.height));
+  if (!png_image_finish_read(&image, nullptr, picture.Bits(),
+                             static_cast<png_int_32>(picture.Stride()), nullptr)) {
+    return {};
+  }
+  return picture;
+}
+
+TEST(SavePictureFile, PngNamesWriteExact24BitRgbWhateverTheColours) {
+  TempDir dir;
+  const struct {
+    const char* name;
+    int width, height, colors;
+  } kCases[] = {{"dot.png", 1, 1, 2400}, {"shot.png", 333, 77, 2}, {"SHOT.PNG", 333, 77, 256}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Bitmap picture = Colourful(c.width, c.height);
+    const Bitmap before = picture;
+    ASSERT_TRUE(SavePictureFile(dir / c.name, picture, c.colors));
+    EXPECT_EQ(picture, before) << "the colour count is not applied";
+    const std::string bytes = ReadFileBytes(dir / c.name);
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+    EXPECT_EQ(bytes[24], 8) << "bit depth";
+    EXPECT_EQ(bytes[25], 2) << "colour type: RGB";
+    EXPECT_EQ(ReadBySimplifiedApi(bytes), before);
+  }
+}
+
 TEST(SavePictureFile, EveryBitmapDepthRoundTrips) {
   TempDir dir;
   struct {
@@ -233,6 +271,49 @@ TEST(SavePictureFile, AFailedWriteKeepsTheOldFile) {
 
   EXPECT_FALSE(SavePictureFile(dir / "no-such-folder" / "x.bmp", large, 2400, &error));
   EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
+
+TEST(SavePictureFile, AFailedPngWriteKeepsTheOldFileAndSaysWhy) {
+  TempDir dir;
+  Bitmap small = Colourful(4, 4);
+  ASSERT_TRUE(SavePictureFile(dir / "keep.png", small, 2400));
+  const std::string old = ReadFileBytes(dir / "keep.png");
+  // Noise does not compress: the file is about as large as the pixels.
+  Bitmap noisy(300, 300);
+  std::mt19937 random(3);
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 900; ++x) noisy.Row(y)[x] = static_cast<std::uint8_t>(random());
+  }
+  std::string error;
+  {
+    const FileSizeLimit limit(4096);
+    EXPECT_FALSE(SavePictureFile(dir / "keep.png", noisy, 2400, &error));
+  }
+  EXPECT_NE(error.find("keep.png"), std::string::npos) << error;
+  EXPECT_TRUE(ReadFileBytes(dir / "keep.png") == old);
+
+  // A folder that cannot be written to; root writes anywhere, so for root a "folder" that is a
+  // file.
+  const bool root = geteuid() == 0;
+  const std::filesystem::path folder = root ? dir / "plain-file" : dir / "locked";
+  if (root) {
+    WriteFileBytes(folder, "not a folder");
+  } else {
+    std::filesystem::create_directory(folder);
+    ASSERT_TRUE(SavePictureFile(folder / "keep.png", small, 2400));
+    std::filesystem::permissions(
+        folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  }
+  error.clear();
+  EXPECT_FALSE(SavePictureFile(folder / "keep.png", noisy, 2400, &error));
+  EXPECT_NE(error.find(root ? "Not a directory" : "Permission denied"), std::string::npos) << error;
+  if (!root) {
+    EXPECT_TRUE(ReadFileBytes(folder / "keep.png") == old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2)
+      << "no temporary file is left behind";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "pictures/BmpRead.h"
 #include "pictures/BmpWrite.h"
 #include "pictures/JpegCodec.h"
+#include "pictures/PictureFile.h"
 #include "platform/Registry.h"
 #include "platform/qt/Dialogs.h"
 #include "tests/support/Pictures.h"
@@ -228,6 +229,79 @@ TEST_F(CanvasDocument, SaveLeavesAnUnchangedJpegAlone) {
   EXPECT_TRUE(Script().FileRequests().empty());
   EXPECT_NE(test::ReadFileBytes(file).substr(test::ReadFileBytes(file).size() - 6), "marker");
   EXPECT_TRUE(canvas.Saved);
+}
+
+// PNG and WebP documents: Save without the dialog, the dialog on their own type, and an
+// unchanged WebP (lossy, like JPEG) left alone.
+TEST_F(CanvasDocument, PngAndWebpDocumentsSaveAsTheirOwnType) {
+  const fs::path png = dir / "shot.PNG";
+  const fs::path webp = dir / "web.webp";
+  for (const fs::path& file : {png, webp}) {
+    Bitmap picture = Gradient(40, 30);
+    ASSERT_TRUE(SavePictureFile(file, picture, 2400));
+  }
+  const struct {
+    fs::path file;
+    int filterIndex;
+    const char* start;
+  } kCases[] = {{png, 6, "\x89PNG"}, {webp, 7, "RIFF"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file.string());
+    Script().Reset();
+    canvas.OpenPicture(false, Q(c.file), 1);
+    ASSERT_EQ(canvas.Caption(), Q(c.file));
+    test::WriteFileBytes(c.file, test::ReadFileBytes(c.file) + "marker");
+    EXPECT_EQ(canvas.SavePicture(false), idYes);
+    const bool rewritten = !test::ReadFileBytes(c.file).ends_with("marker");
+    EXPECT_EQ(rewritten, c.filterIndex == 6) << "an unchanged WebP is not encoded again";
+
+    Click(canvas, 1, 1);  // Ctrl+S on a changed document asks nothing
+    EXPECT_EQ(canvas.SavePicture(false), idYes);
+    EXPECT_TRUE(Script().FileRequests().empty());
+    EXPECT_TRUE(canvas.Saved);
+    EXPECT_TRUE(test::ReadFileBytes(c.file).starts_with(c.start));
+    EXPECT_FALSE(test::ReadFileBytes(c.file).ends_with("marker"));
+
+    Script().AnswerFile(std::nullopt);
+    canvas.SavePicture(true);
+    ASSERT_EQ(Script().FileRequests().size(), 1u);
+    EXPECT_EQ(Script().FileRequests()[0].filterIndex, c.filterIndex);
+    EXPECT_TRUE(Script().FileRequests()[0].filter.endsWith(
+        QStringLiteral("|PNG (*.png)|*.png|WebP (*.webp)|*.webp")));
+  }
+  // A .gif document is offered the full-colour bitmap.
+  const std::string gif = std::string("GIF89a\x02\x00\x01\x00\x80\x00\x00", 13) +
+                          std::string("\xFF\x00\x00\xFF\xFF\xFF", 6) +
+                          std::string("\x2C\x00\x00\x00\x00\x02\x00\x01\x00\x00", 10) +
+                          std::string("\x02\x02\x44\x0A\x00\x3B", 6);
+  test::WriteFileBytes(dir / "x.gif", gif);
+  canvas.OpenPicture(false, Q(dir / "x.gif"), 1);
+  ASSERT_EQ(canvas.FileExt, QStringLiteral(".gif"));
+  Script().Reset();
+  Script().AnswerFile(std::nullopt);
+  canvas.SavePicture(false);
+  ASSERT_EQ(Script().FileRequests().size(), 1u);
+  EXPECT_EQ(Script().FileRequests()[0].filterIndex, 4);
+}
+
+// A PNG save into a folder that cannot take the file: the window says why, the document stays
+// unsaved under its old name, and the folder holds nothing new.
+TEST_F(CanvasDocument, AFailedPngSaveIsReportedAndLeavesTheDocumentUnsaved) {
+  canvas.Picture = Gradient(30, 20);
+  Click(canvas, 1, 1);
+  test::WriteFileBytes(dir / "plain-file", "not a folder");
+  const QString target = Q(dir / "plain-file" / "shot.png");
+  Script().AnswerFile(FileDialogAnswer{target, 6});
+  Script().AnswerMessage(idOk);
+  EXPECT_EQ(canvas.SavePicture(true), idCancel);
+  ASSERT_EQ(Script().Messages().size(), 1u);
+  EXPECT_EQ(Script().Messages()[0].kind, MessageKind::Error);
+  EXPECT_TRUE(Script().Messages()[0].text.contains(target));
+  EXPECT_TRUE(Script().Messages()[0].text.contains(QStringLiteral("Not a directory")))
+      << Script().Messages()[0].text.toStdString();
+  EXPECT_FALSE(canvas.Saved);
+  EXPECT_EQ(canvas.Caption(), QStringLiteral("Picture1"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 1);
 }
 
 TEST_F(CanvasDocument, AnUnreadableFileIsReportedAndChangesNothing) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -104,6 +106,45 @@ TEST_F(QtDialogsTest, SaveDialogStartsOnTheGivenFilterAndReportsTheChosenOne) {
   EXPECT_EQ(filterAtStart, QStringLiteral("Jpeg (*.jpg; *.jpeg)"));
   EXPECT_EQ(answer->filterIndex, 1);
   EXPECT_EQ(answer->fileName, QString::fromStdString((dir / "flower.bmp").string()));
+}
+
+// A name typed without an extension gets the type the user chose, as they choose it.
+TEST_F(QtDialogsTest, ABareNameGetsTheChosenTypesExtension) {
+  test::TempDir dir;
+  const QString filter = QStringLiteral(
+      "Monochrome bitmap (*.bmp)|*.bmp|16 colors bitmap (*.bmp)|*.bmp|"
+      "256 colors bitmap (*.bmp)|*.bmp|Full colors bitmap (*.bmp)|*.bmp|"
+      "Jpeg (*.jpg; *.jpeg)|*.jpg; *.jpeg|PNG (*.png)|*.png|WebP (*.webp)|*.webp|"
+      "Anything (*.*)|*.*");
+  const char* kExtensions[] = {"bmp", "bmp", "bmp", "bmp", "jpg", "png", "webp", "bmp"};
+  for (int chosen = 1; chosen <= 8; ++chosen) {
+    for (const int start : {4, chosen}) {
+      SCOPED_TRACE(std::to_string(start) + " then " + std::to_string(chosen));
+      const FileDialogRequest request{QStringLiteral("File save"),
+                                      filter,
+                                      start,
+                                      QString::fromStdString(dir.Path().string()),
+                                      QStringLiteral("Picture2"),
+                                      QStringLiteral("bmp"),
+                                      false};
+      WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
+        // The user picks the type in its list with the keyboard, then types the name.
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        if (chosen != start) {
+          types->setCurrentIndex(chosen == 1 ? 1 : chosen - 2);
+          QTest::keyClick(types, chosen == 1 ? Qt::Key_Up : Qt::Key_Down);
+        }
+        dialog->findChild<QLineEdit*>()->setText(QStringLiteral("photo"));
+        QMetaObject::invokeMethod(dialog, "accept");
+      });
+      const auto answer = qt_.SaveFileName(nullptr, request);
+      ASSERT_TRUE(answer.has_value());
+      EXPECT_EQ(answer->filterIndex, chosen);
+      EXPECT_EQ(answer->fileName,
+                QString::fromStdString((dir / "photo.").string() + kExtensions[chosen - 1]));
+    }
+  }
 }
 
 TEST(QtNameFilters, EveryPairBecomesOneFilterWithSpaceSeparatedPatterns) {

@@ -110,9 +110,10 @@ TEST(DesktopEntry, MimeTypesMatchTheReaders) {
     const char* extension;
   };
   constexpr Type kTypes[] = {
-      {"image/bmp", "bmp"}, {"image/jpeg", "jpg"},
-      {"image/png", "png"}, {"image/vnd.microsoft.icon", "ico"},
-      {"image/wmf", "wmf"}, {"image/emf", "emf"},
+      {"image/bmp", "bmp"},   {"image/jpeg", "jpg"},
+      {"image/png", "png"},   {"image/vnd.microsoft.icon", "ico"},
+      {"image/wmf", "wmf"},   {"image/emf", "emf"},
+      {"image/webp", "webp"},
   };
   std::set<QString> expected{
       QStringLiteral("image/gif")};  // the reader every other one falls back to

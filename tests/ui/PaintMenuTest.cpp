@@ -105,7 +105,8 @@ TEST_F(PaintMenu, CaptionsShortcutsAndStartStates) {
        "&Full Screen Preview |Ctrl+F\n"},
       {Form().ImageMenu,
        "&Rotate...\n&Flip\n&Mirror\n伸縮(&C) hidden disabled\n傾き(&S) hidden disabled\n-\n"
-       "M&osaic\n&Blur\n-\n&Clear |Ctrl+Alt+N\nR&esize... |Ctrl+R\n"},
+       "M&osaic\n&Blur\n-\n&Clear |Ctrl+Alt+N\nR&esize... |Ctrl+R\n"
+       "Cro&p to Selection |Ctrl+Shift+X disabled\nA&uto Crop\n"},
       {Form().ColorsMenu,
        "&Gray\n&Sepia\n&Red\nGr&een\n&Blue\nBr&ightness\n&Darkness\n&Negative Image\n"},
       {Form().HelpMenu, "Aurelia &Help!\n&About Quillo Paint Aurelia...\n"},

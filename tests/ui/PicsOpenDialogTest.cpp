@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "pictures/BmpWrite.h"
+#include "pictures/JpegCodec.h"
 #include "platform/Registry.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
@@ -102,6 +103,39 @@ TEST_F(PicsOpenDialogTest, EachSelectedFileIsLoadedIntoThePreview) {
     EXPECT_TRUE(dialog.PreviewPicture.Empty()) << unreadable;
     EXPECT_EQ(dialog.PictureLabel->text(), QStringLiteral("画像:")) << unreadable;
   }
+}
+
+TEST_F(PicsOpenDialogTest, TheFiltersNameEveryTypeTheProgramReads) {
+  TPicsOpenDialog dialog;
+  EXPECT_EQ(dialog.nameFilters(),
+            (QStringList{
+                QStringLiteral("All supported types (*.bmp *.jpg *.jpeg *.gif *.ico *.png *.webp "
+                               "*.wmf *.emf)"),
+                QStringLiteral("Bitmap Files (*.bmp) (*.bmp)"),
+                QStringLiteral("Jpeg Files (*.jpg;*.jpeg) (*.jpg *.jpeg)"),
+                QStringLiteral("Gif Files (*.gif) (*.gif)"),
+                QStringLiteral("Icon Files (*.ico) (*.ico)"),
+                QStringLiteral("PNG Files (*.png) (*.png)"),
+                QStringLiteral("WebP Files (*.webp) (*.webp)"),
+                QStringLiteral("Metafiles (*.wmf;*.emf) (*.wmf *.emf)"),
+                QStringLiteral("All Files (*.*) (*.*)"),
+            }));
+}
+
+// A phone photo's preview and size show it upright, as it opens.
+TEST_F(PicsOpenDialogTest, APortraitPhotoIsPreviewedUpright) {
+  const std::vector<std::uint8_t> plain = EncodeJpeg(Bitmap::Filled(40, 30, RGB(0, 0, 255)));
+  const std::uint8_t exif[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0,    0, 'I', 'I',
+                               42,   0,    8, 0,  0,   0,   1,   0,   0x12, 1, 3,   0,
+                               1,    0,    0, 0,  6,   0,   0,   0,   0,    0, 0,   0};
+  std::string file(plain.begin(), plain.begin() + 2);
+  file.append(reinterpret_cast<const char*>(exif), sizeof exif);
+  file.append(plain.begin() + 2, plain.end());
+  test::WriteFileBytes(dir_ / "portrait.jpg", file);
+  TPicsOpenDialog dialog;
+  dialog.SelectionChange(Q(dir_ / "portrait.jpg"));
+  EXPECT_TRUE(dialog.PictureLoaded);
+  EXPECT_EQ(dialog.PictureLabel->text(), QStringLiteral(" (30x40)"));
 }
 
 TEST_F(PicsOpenDialogTest, ConfirmingRemembersTheFolderCancellingDoesNot) {
