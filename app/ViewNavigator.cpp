@@ -30,7 +30,7 @@ void TViewNavigator::Watch(QWidget* widget) {
 bool TViewNavigator::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Wheel:
-      return Wheel(static_cast<QWheelEvent&>(*event));
+      return Wheel(watched, static_cast<QWheelEvent&>(*event));
     case QEvent::NativeGesture:
       return Pinch(static_cast<QNativeGestureEvent&>(*event));
     case QEvent::MouseButtonPress:
@@ -43,7 +43,7 @@ bool TViewNavigator::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-bool TViewNavigator::Wheel(QWheelEvent& event) {
+bool TViewNavigator::Wheel(QObject* watched, QWheelEvent& event) {
   const Qt::KeyboardModifiers held =
       event.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
   if (held == Qt::ControlModifier) {
@@ -67,6 +67,13 @@ bool TViewNavigator::Wheel(QWheelEvent& event) {
     }
     if (OnViewMoved) OnViewMoved(event.globalPosition().toPoint());
     return true;
+  }
+  // The scroll box scrolls for the other wheels once the event reaches it through the
+  // viewport; the status bar follows after that.
+  if (watched == scrollBox_->viewport() && OnViewMoved) {
+    QMetaObject::invokeMethod(
+        this, [this, global = event.globalPosition().toPoint()] { OnViewMoved(global); },
+        Qt::QueuedConnection);
   }
   return false;
 }

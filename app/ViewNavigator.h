@@ -7,7 +7,8 @@
 //   - Shift+wheel scrolls sideways (down moves the view right), pixel deltas by pixels;
 //   - a middle-button drag moves the view with the pointer, with the closed hand, while the
 //     other buttons do nothing until it ends.
-// Plain and sideways wheels are left to the scroll box. The arithmetic is in ViewNavigation.h.
+// Plain and sideways wheels are left to the scroll box. After each, the owner hears where the
+// pointer now rests over the picture. The arithmetic is in ViewNavigation.h.
 
 #include <QEvent>
 #include <QObject>
@@ -45,7 +46,7 @@ class TViewNavigator : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool Wheel(QWheelEvent& event);
+  bool Wheel(QObject* watched, QWheelEvent& event);
   bool Pinch(QNativeGestureEvent& event);
   // Zooms `steps` levels with the pointer at `global`.
   void ZoomBy(int steps, QPoint global);

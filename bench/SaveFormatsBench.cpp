@@ -3,8 +3,9 @@
 // drawing like an annotated screenshot):
 //   - PNG save (SavePictureFile, file renamed into place) against libpng writing the same rows
 //     to a file in the same folder at level 6 with all filters: goal within 1.5x;
-//   - WebP open (ReadWebp) against WebPDecodeRGB, WebP save (EncodeWebp) against
-//     WebPEncodeRGB at quality 75: goal within 1.2x.
+//   - WebP open (LoadPictureFile: the file read and decoded) against WebPDecodeRGB of its
+//     bytes in memory, WebP save (SavePictureFile: encoded and renamed into place) against
+//     WebPEncodeRGB at quality 75 into memory: goal within 1.2x.
 //
 //   build/bench/save_formats_bench
 #include <benchmark/benchmark.h>
@@ -96,31 +97,33 @@ bool PlainLibpng(const fs::path& file, const Bitmap& picture) {
   return std::fclose(out) == 0;
 }
 
-void BM_PngSave(benchmark::State& state) {
+// Each iteration writes the picture (argument 0: the photo, 1: the drawing) to a new file.
+template <class Write>
+void WriteEachIteration(benchmark::State& state, const char* extension, Write write) {
   Bitmap picture = Picture(static_cast<int>(state.range(0)));
   Folder folder;
   for (auto _ : state) {
     state.PauseTiming();
-    const fs::path file = folder.Next(".png");
+    const fs::path file = folder.Next(extension);
     state.ResumeTiming();
-    if (!SavePictureFile(file, picture, 2400)) state.SkipWithError("save failed");
+    if (!write(file, picture)) state.SkipWithError("the write failed");
   }
+}
+
+bool Save(const fs::path& file, Bitmap& picture) {
+  return SavePictureFile(file, picture, 2400);
+}
+
+void BM_PngSave(benchmark::State& state) {
+  WriteEachIteration(state, ".png", Save);
 }
 
 void BM_PngPlainLibpng(benchmark::State& state) {
-  const Bitmap& picture = Picture(static_cast<int>(state.range(0)));
-  Folder folder;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const fs::path file = folder.Next(".png");
-    state.ResumeTiming();
-    if (!PlainLibpng(file, picture)) state.SkipWithError("write failed");
-  }
+  WriteEachIteration(state, ".png", PlainLibpng);
 }
 
 void BM_WebpSave(benchmark::State& state) {
-  const Bitmap& picture = Picture(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(EncodeWebp(picture));
+  WriteEachIteration(state, ".webp", Save);
 }
 
 void BM_WebpEncodeRGB(benchmark::State& state) {
@@ -135,9 +138,16 @@ void BM_WebpEncodeRGB(benchmark::State& state) {
 }
 
 void BM_WebpOpen(benchmark::State& state) {
-  const std::vector<std::uint8_t> file = EncodeWebp(Picture(static_cast<int>(state.range(0))));
-  for (auto _ : state) benchmark::DoNotOptimize(ReadWebp(file));
-  state.counters["file_bytes"] = static_cast<double>(file.size());
+  Bitmap picture = Picture(static_cast<int>(state.range(0)));
+  Folder folder;
+  const fs::path file = folder.Next(".webp");
+  SavePictureFile(file, picture, 2400);
+  for (auto _ : state) {
+    Bitmap read;
+    if (!LoadPictureFile(file, read)) state.SkipWithError("open failed");
+    benchmark::DoNotOptimize(read.Bits());
+  }
+  state.counters["file_bytes"] = static_cast<double>(fs::file_size(file));
 }
 
 void BM_WebpDecodeRGB(benchmark::State& state) {

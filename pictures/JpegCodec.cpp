@@ -11,6 +11,7 @@
 
 #include <jpeglib.h>
 
+#include "imaging/ParallelRows.h"
 #include "pictures/ExifOrientation.h"
 #include "platform/Exception.h"
 #include "platform/FileBytes.h"
@@ -98,9 +99,13 @@ void CmykRowToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, int width, bool i
   }
 }
 
-// Rows decoded at a time when they go to other places than their own: a quarter turn then
-// writes each column's pixels of the strip as one run.
-constexpr int kStripRows = 16;
+// Rows decoded at a time when they go to other places than their own: about 4 MB of them,
+// so that a quarter turn writes each column's pixels of the strip as one long run.
+constexpr int kMaxStripRows = 256;
+int StripRowsFor(std::size_t rowBytes) {
+  return static_cast<int>(
+      std::clamp<std::size_t>((std::size_t{4} << 20) / rowBytes, 16, kMaxStripRows));
+}
 
 // The orientation in the first Exif block among the saved APP1 markers (XMP and others may
 // come before it).
@@ -115,40 +120,60 @@ int OrientationOf(const jpeg_decompress_struct& cinfo) {
   return kOrientationAsStored;
 }
 
-// Writes `count` decoded rows of a width x height picture, starting at row y0, to their
-// places in `out` for the orientation (out is height x width for 5 to 8).
-void PlaceStrip(const std::uint8_t* strip, int width, int height, int y0, int count,
-                int orientation, Bitmap& out) {
+// Strip rows [begin, end) of a width x height picture whose strip starts at row y0, to their
+// places in `out` for orientations 1 to 4 (turned half round or mirrored).
+void PlaceRows(const std::uint8_t* strip, int width, int height, int y0, int begin, int end,
+               int orientation, Bitmap& out) {
   const std::size_t stripStride = std::size_t(width) * 3;
-  if (orientation <= 4) {
-    const bool mirrored = orientation == 2 || orientation == 3;
-    const bool upsideDown = orientation == 3 || orientation == 4;
-    for (int i = 0; i < count; ++i) {
-      const std::uint8_t* from = strip + i * stripStride;
-      const int y = y0 + i;
-      std::uint8_t* to = out.Row(upsideDown ? height - 1 - y : y);
-      if (!mirrored) {
-        std::memcpy(to, from, stripStride);
-        continue;
-      }
-      to += stripStride - 3;
-      for (int x = 0; x < width; ++x, from += 3, to -= 3) std::memcpy(to, from, 3);
+  const bool mirrored = orientation == 2 || orientation == 3;
+  const bool upsideDown = orientation == 3 || orientation == 4;
+  for (int i = begin; i < end; ++i) {
+    const std::uint8_t* from = strip + i * stripStride;
+    const int y = y0 + i;
+    std::uint8_t* to = out.Row(upsideDown ? height - 1 - y : y);
+    if (!mirrored) {
+      std::memcpy(to, from, stripStride);
+      continue;
     }
-    return;
+    to += stripStride - 3;
+    for (int x = 0; x < width; ++x, from += 3, to -= 3) std::memcpy(to, from, 3);
   }
-  // Stored column x becomes row x (5, 6) or width - 1 - x (7, 8); stored row y becomes
-  // column y (5, 8) or height - 1 - y (6, 7).
+}
+
+// Stored columns [begin, end) of the strip's `count` rows to their places in `out` (height x
+// width) for orientations 5 to 8: stored column x becomes row x (5, 6) or width - 1 - x (7, 8);
+// stored row y becomes column y (5, 8) or height - 1 - y (6, 7).
+void PlaceColumns(const std::uint8_t* strip, int width, int height, int y0, int count, int begin,
+                  int end, int orientation, Bitmap& out) {
+  const std::size_t stripStride = std::size_t(width) * 3;
   const bool columnsReversed = orientation == 7 || orientation == 8;
   const bool rowsReversed = orientation == 6 || orientation == 7;
   const int firstColumn = rowsReversed ? height - y0 - count : y0;
-  for (int x = 0; x < width; ++x) {
+  // Pixels move as four bytes (the strip has a byte to spare after its last pixel): each
+  // store's fourth byte lands on the next pixel of the run, written next; the run's last pixel
+  // moves as three, so nothing outside the run is touched.
+  const std::ptrdiff_t step = rowsReversed ? -std::ptrdiff_t(stripStride) : stripStride;
+  const std::size_t firstRow = rowsReversed ? std::size_t(count - 1) : 0;
+  for (int x = begin; x < end; ++x) {
     std::uint8_t* to = out.Row(columnsReversed ? width - 1 - x : x) + 3 * std::size_t(firstColumn);
-    const std::uint8_t* from = strip + 3 * std::size_t(x);
-    if (rowsReversed) {
-      for (int i = count - 1; i >= 0; --i, to += 3) std::memcpy(to, from + i * stripStride, 3);
-    } else {
-      for (int i = 0; i < count; ++i, to += 3) std::memcpy(to, from + i * stripStride, 3);
-    }
+    const std::uint8_t* from = strip + firstRow * stripStride + 3 * std::size_t(x);
+    for (int i = 1; i < count; ++i, to += 3, from += step) std::memcpy(to, from, 4);
+    std::memcpy(to, from, 3);
+  }
+}
+
+// Writes `count` decoded rows, starting at row y0, to their places, split across the cores.
+// Called between libjpeg's calls, so nothing of it is alive when libjpeg may jump.
+void PlaceStrip(const std::uint8_t* strip, int width, int height, int y0, int count,
+                int orientation, Bitmap& out) {
+  if (orientation <= 4) {
+    ParallelRows(count, width, [&](int begin, int end) {
+      PlaceRows(strip, width, height, y0, begin, end, orientation, out);
+    });
+  } else {
+    ParallelRows(width, count, [&](int begin, int end) {
+      PlaceColumns(strip, width, height, y0, count, begin, end, orientation, out);
+    });
   }
 }
 
@@ -214,11 +239,12 @@ bool RunDecoder(Decoder& d, const std::uint8_t* data, std::size_t size, Bitmap& 
     return true;
   }
   const std::size_t stripStride = std::size_t(width) * 3;
-  d.strip = std::make_unique_for_overwrite<std::uint8_t[]>(stripStride * kStripRows);
+  const int stripRows = StripRowsFor(stripStride);
+  d.strip = std::make_unique_for_overwrite<std::uint8_t[]>(stripStride * stripRows + 1);
   while (cinfo.output_scanline < cinfo.output_height) {
     const int y0 = static_cast<int>(cinfo.output_scanline);
-    const int count = std::min(kStripRows, height - y0);
-    JSAMPROW rows[kStripRows];
+    const int count = std::min(stripRows, height - y0);
+    JSAMPROW rows[kMaxStripRows];
     for (int i = 0; i < count; ++i) rows[i] = d.strip.get() + i * stripStride;
     for (int i = 0; i < count;) {
       JSAMPROW cmykRow = d.rowBuffer.get();

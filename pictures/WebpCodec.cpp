@@ -23,6 +23,20 @@ namespace {
   throw DamagedPicture("The WebP file is damaged.");
 }
 
+// libwebp's answer as the reader's error; nothing for VP8_STATUS_OK.
+void Check(VP8StatusCode status) {
+  switch (status) {
+    case VP8_STATUS_OK:
+      return;
+    case VP8_STATUS_NOT_ENOUGH_DATA:
+      CutShort();
+    case VP8_STATUS_OUT_OF_MEMORY:
+      throw std::bad_alloc();
+    default:
+      Damaged();
+  }
+}
+
 // The size checks every reading path makes before it allocates the picture.
 void CheckSize(std::span<const std::uint8_t> data, int width, int height) {
   Bitmap::CheckSize(width, height);
@@ -95,16 +109,7 @@ Bitmap ReadWebp(std::span<const std::uint8_t> data) {
   if (std::uint64_t{LoadU32(data.data() + 4)} + 8 > data.size()) CutShort();
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) throw std::bad_alloc();
-  switch (WebPGetFeatures(data.data(), data.size(), &config.input)) {
-    case VP8_STATUS_OK:
-      break;
-    case VP8_STATUS_NOT_ENOUGH_DATA:
-      CutShort();
-    case VP8_STATUS_OUT_OF_MEMORY:
-      throw std::bad_alloc();
-    default:
-      Damaged();
-  }
+  Check(WebPGetFeatures(data.data(), data.size(), &config.input));
   if (config.input.has_animation) return ReadFirstFrame(data);
   const int width = config.input.width;
   const int height = config.input.height;
@@ -118,16 +123,8 @@ Bitmap ReadWebp(std::span<const std::uint8_t> data) {
   config.output.u.RGBA.size = picture.SizeBytes();
   const VP8StatusCode status = WebPDecode(data.data(), data.size(), &config);
   WebPFreeDecBuffer(&config.output);  // owns nothing of ours; frees what libwebp may keep
-  switch (status) {
-    case VP8_STATUS_OK:
-      return picture;
-    case VP8_STATUS_NOT_ENOUGH_DATA:
-      CutShort();
-    case VP8_STATUS_OUT_OF_MEMORY:
-      throw std::bad_alloc();
-    default:
-      Damaged();
-  }
+  Check(status);
+  return picture;
 }
 
 std::vector<std::uint8_t> EncodeWebp(const Bitmap& picture, int quality) {

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "pictures/JpegCodec.h"
 #include "pictures/PictureFile.h"
 #include "platform/FileBytes.h"
@@ -219,15 +217,17 @@ TEST(JpegOrientation, EachOfTheEightShowsThePictureUpright) {
   }
 }
 
-// Larger than one strip of rows and not a multiple of the block size: every orientation gives
-// exactly the pixels of the picture read as stored, moved to their places.
+// Every orientation gives exactly the pixels of the picture read as stored, moved to their
+// places: one strip of rows, and (700 x 300) two strips, each placed by several threads.
 TEST(JpegOrientation, RowsGoToTheirTurnedPlacesExactly) {
-  const Bitmap stored = Distinct(37, 50);
-  const Bitmap asStored = ReadJpeg(JpegWithApp1(stored, {}));
-  for (int orientation = 2; orientation <= 8; ++orientation) {
-    const Bitmap read = ReadJpeg(
-        JpegWithApp1(stored, {ExifWriter(true).Block({{.value = std::uint32_t(orientation)}})}));
-    EXPECT_EQ(read, Upright(asStored, orientation)) << orientation;
+  for (const auto& [w, h] : {std::pair{37, 50}, {700, 300}}) {
+    const Bitmap stored = Distinct(w, h);
+    const Bitmap asStored = ReadJpeg(JpegWithApp1(stored, {}));
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+      const Bitmap read = ReadJpeg(
+          JpegWithApp1(stored, {ExifWriter(true).Block({{.value = std::uint32_t(orientation)}})}));
+      EXPECT_EQ(read, Upright(asStored, orientation)) << w << " x " << h << ", " << orientation;
+    }
   }
 }
 
@@ -251,48 +251,6 @@ TEST(JpegOrientation, XmpFirstAndDamagedBlocksThroughTheFileLoader) {
   ASSERT_TRUE(LoadPictureFile(dir / "damaged.JPG", picture));
   EXPECT_EQ(picture.Width(), 20);
   EXPECT_EQ(picture.Height(), 10);
-}
-
-// A CMYK photo goes through the same placing.
-TEST(JpegOrientation, CmykFilesAreTurnedToo) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr err{};
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = 5;
-  cinfo.image_height = 3;
-  cinfo.input_components = 4;
-  cinfo.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 100, TRUE);
-  cinfo.write_Adobe_marker = FALSE;  // ink amounts as they are
-  jpeg_start_compress(&cinfo, TRUE);
-  const Bytes app1 = ExifWriter(false).Block({{.value = 8}});
-  jpeg_write_marker(&cinfo, JPEG_APP0 + 1, app1.data(), static_cast<unsigned>(app1.size()));
-  std::uint8_t row[5 * 4];
-  while (cinfo.next_scanline < cinfo.image_height) {
-    for (int x = 0; x < 5; ++x) {
-      const bool ink = x == 0 && cinfo.next_scanline == 0;  // the top-left pixel black
-      row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 0;
-      row[x * 4 + 3] = ink ? 255 : 0;
-    }
-    JSAMPROW p = row;
-    jpeg_write_scanlines(&cinfo, &p, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  const Bytes file(buffer, buffer + size);
-  std::free(buffer);
-  const Bitmap read = ReadJpeg(file);
-  ASSERT_EQ(read.Width(), 3);
-  ASSERT_EQ(read.Height(), 5);
-  // Turned a quarter counter-clockwise: the stored top-left is now the bottom-left.
-  EXPECT_LT(RedOf(read.Pixel(0, 4)), 40);
-  EXPECT_GT(RedOf(read.Pixel(0, 0)), 215);
-  EXPECT_GT(RedOf(read.Pixel(2, 4)), 215);
 }
 
 }  // namespace

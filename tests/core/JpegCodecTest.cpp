@@ -235,6 +235,26 @@ TEST(Jpeg, ReadsEveryKindOfFileAsRgb) {
   }
 }
 
+// A CMYK photo marked with Exif orientation 8 (a quarter turn counter-clockwise) is turned
+// like any other: its one black pixel at the stored top-left ends at the bottom-left.
+TEST(Jpeg, CmykPhotosAreTurnedUprightToo) {
+  const Bytes stored = EncodeRaw(
+      {5, 3, 4, JCS_CMYK,
+       [](int x, int y, int c) { return std::uint8_t(c == 3 && x == 0 && y == 0 ? 255 : 0); }},
+      [](jpeg_compress_struct& cinfo) { cinfo.write_Adobe_marker = FALSE; });
+  const Bytes exif = {0xFF, 0xE1, 0,    34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
+                      1,    0,    0x12, 1,  3,   0,   1,   0,   0, 0, 8,   0,   0,  0, 0, 0, 0, 0};
+  Bytes file(stored.begin(), stored.begin() + 2);
+  file.insert(file.end(), exif.begin(), exif.end());
+  file.insert(file.end(), stored.begin() + 2, stored.end());
+  const Bitmap read = ReadJpeg(file);
+  ASSERT_EQ(read.Width(), 3);
+  ASSERT_EQ(read.Height(), 5);
+  EXPECT_LT(RedOf(read.Pixel(0, 4)), 40);
+  EXPECT_GT(RedOf(read.Pixel(0, 0)), 215);
+  EXPECT_GT(RedOf(read.Pixel(2, 4)), 215);
+}
+
 TEST(Jpeg, BadDataFailsWithAClearMessage) {
   const std::string texts[] = {"", "not a picture at all", std::string("\xFF\xD8\xFF\xE0", 4)};
   for (const std::string& text : texts) {

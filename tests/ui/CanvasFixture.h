@@ -70,6 +70,13 @@ inline void Stroke(TCanvasImage& canvas, const std::vector<Point>& points,
   canvas.MouseUp(button, 0, points.back().x, points.back().y);
 }
 
+// A drag that starts with the pointer resting at its press point, as a user's does: the frame
+// under the pointer is what the press acts on.
+inline void Drag(TCanvasImage& canvas, const std::vector<Point>& points) {
+  canvas.MouseMove(0, points.front().x, points.front().y);
+  Stroke(canvas, points);
+}
+
 // A picture of stripes in four colours, so that a step that restores the wrong state shows.
 inline Bitmap StripedPicture(int width = 300, int height = 250) {
   constexpr TColor kStripes[] = {0x2040C0, 0x80F020, 0x10A0A0, 0xC0C0C0};

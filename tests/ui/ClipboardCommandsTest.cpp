@@ -25,21 +25,15 @@ namespace quillo {
 namespace {
 
 using enum TPainterType;
+using test::Drag;
 using test::Script;
 using test::StripedPicture;
-using test::Stroke;
 
 constexpr char kKey[] = "\\Software\\Quillo\\Test";
 constexpr TColor kRed = RGB(255, 0, 0);
 constexpr TColor kBlue = RGB(0, 0, 255);
 const QString kEnlargeQuestion =
     QStringLiteral("ファイルのサイズがキャンバスより大きいです。キャンバスを大きくしますか？");
-
-// A drag that starts with the pointer resting at its press point, as a user's does.
-void Drag(TCanvasImage& canvas, const std::vector<Point>& points) {
-  canvas.MouseMove(0, points.front().x, points.front().y);
-  Stroke(canvas, points);
-}
 
 Bitmap Part(const Bitmap& picture, const Rect& area) {
   Bitmap part(area.Width(), area.Height());

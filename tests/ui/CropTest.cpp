@@ -20,14 +20,8 @@ namespace {
 
 using enum TPainterType;
 using test::CanvasEvents;
+using test::Drag;
 using test::StripedPicture;
-using test::Stroke;
-
-// A drag that starts with the pointer resting at its press point, as a user's does.
-void Drag(TCanvasImage& canvas, const std::vector<Point>& points) {
-  canvas.MouseMove(0, points.front().x, points.front().y);
-  Stroke(canvas, points);
-}
 
 struct Striped {
   TCanvasImage canvas;

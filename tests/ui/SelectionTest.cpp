@@ -17,6 +17,7 @@ namespace {
 
 using enum TPainterType;
 using test::CanvasEvents;
+using test::Drag;
 using test::StripedPicture;
 using test::Stroke;
 
@@ -26,12 +27,6 @@ const TColor kBlue = RGB(20, 90, 210);
 // The pointer rests at (x, y) without a button: the frame under it is what a press acts on.
 void Hover(TCanvasImage& canvas, int x, int y) {
   canvas.MouseMove(0, x, y);
-}
-
-// A drag that starts with the pointer resting at its press point, as a user's does.
-void Drag(TCanvasImage& canvas, const std::vector<Point>& points) {
-  Hover(canvas, points.front().x, points.front().y);
-  Stroke(canvas, points);
 }
 
 // The pixels of `area` of a picture as a picture of their own.

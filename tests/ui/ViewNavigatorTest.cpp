@@ -81,13 +81,16 @@ class ViewNavigatorTest : public testing::Test {
   QScrollBar* Vertical() { return form_->ScrollBox->verticalScrollBar(); }
   QWidget* Viewport() { return form_->ScrollBox->viewport(); }
 
-  // A wheel event over the canvas at viewport point `at`.
+  // A wheel event over the canvas at viewport point `at`, sent to `receiver` (the canvas, or
+  // the viewport, where a wheel the canvas leaves goes on to).
   void Wheel(QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers,
-             Qt::MouseButtons buttons = Qt::NoButton, QPoint pixels = {}) {
+             Qt::MouseButtons buttons = Qt::NoButton, QPoint pixels = {},
+             QWidget* receiver = nullptr) {
+    receiver = receiver != nullptr ? receiver : &Canvas();
     const QPoint global = Viewport()->mapToGlobal(at);
-    QWheelEvent event(Canvas().mapFromGlobal(global), global, pixels, angle, buttons, modifiers,
+    QWheelEvent event(receiver->mapFromGlobal(global), global, pixels, angle, buttons, modifiers,
                       Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&Canvas(), &event);
+    QApplication::sendEvent(receiver, &event);
   }
   void CtrlWheel(QPoint at, int delta) { Wheel(at, {0, delta}, Qt::ControlModifier); }
 
@@ -168,6 +171,15 @@ TEST_F(ViewNavigatorTest, ShiftWheelScrollsSideways) {
   Wheel({250, 150}, {0, -24}, Qt::ShiftModifier, Qt::NoButton, {0, -37});
   EXPECT_EQ(Horizontal()->value(), 137) << "pixel deltas scroll by pixels";
   EXPECT_EQ(Vertical()->value(), 50);
+  EXPECT_EQ(form_->PanelText(0), QStringLiteral("384,197"));
+
+  // A plain wheel is the scroll box's; the status bar then shows the point now under it.
+  const int down = Vertical()->singleStep() * QApplication::wheelScrollLines();
+  Wheel({250, 150}, {0, -120}, Qt::NoModifier, Qt::NoButton, {}, Viewport());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Vertical()->value(), 50 + down);
+  EXPECT_EQ(Horizontal()->value(), 137);
+  EXPECT_EQ(form_->PanelText(0), QStringLiteral("384,%1").arg(197 + down));
 }
 
 TEST_F(ViewNavigatorTest, AMiddleDragMovesTheViewWithThePointer) {
