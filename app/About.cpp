@@ -2,6 +2,7 @@
 
 #include "app/About.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QIcon>
@@ -42,6 +43,12 @@ QIcon ProgramIcon() {
     icon.addFile(QStringLiteral(":/icons/quillo-paint-%1.png").arg(size), QSize(size, size));
   }
   return icon;
+}
+
+void SetProgramIdentity() {
+  QApplication::setApplicationName(QStringLiteral("quillo-paint"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("quillo-paint"));
+  QApplication::setWindowIcon(ProgramIcon());
 }
 
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {

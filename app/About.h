@@ -19,6 +19,11 @@ QString MailAddress();
 QString HomePage();
 // The program's icon at every size it is drawn in.
 QIcon ProgramIcon();
+// Gives the running program its names on the desktop, before its first window: the
+// application name, and the desktop file name, which Wayland sends as every window's app id
+// and X11 as its class, so the desktop matches the windows to quillo-paint.desktop and shows
+// its icon (Wayland has no window icons); and the window icon for X11.
+void SetProgramIdentity();
 
 class TAboutForm : public QDialog {
  public:

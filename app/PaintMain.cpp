@@ -22,6 +22,7 @@
 #include "platform/Registry.h"
 #include "platform/qt/ApplicationTitle.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/Portal.h"
 #include "text/FontDlg.h"
 
 namespace quillo {
@@ -251,7 +252,8 @@ void TPaintForm::FormClose() {
     // The values written before the failure stay; closing goes on.
     ShowError(this, QString::fromUtf8(error.what()));
   }
-  FontBox.reset();  // the text window stores what it holds
+  FontBox.reset();    // the text window stores what it holds
+  delete FColorPick;  // the desktop's picker goes away with the window
 }
 
 void TPaintForm::WriteSettings() {

@@ -55,6 +55,8 @@ class TPointLine;
 class TPageSetForm;
 class TRGBPalette;
 class TTrueSizeForm;
+class PortalRequest;
+struct PortalAnswer;
 class TViewNavigator;
 
 // The local file a drop names: the first URL when it is a local file (not a folder), else
@@ -212,6 +214,8 @@ class TPaintForm : public QMainWindow {
 
   // The true-size preview (PaintPreview.cpp), hidden while not wanted or while the zoom is 1.
   TTrueSizeForm* TrueSizeForm = nullptr;
+  // The desktop portal's colour pick while it runs (PaintPreview.cpp).
+  QPointer<PortalRequest> FColorPick;
 
   int FFontSize = 0;              // the text tool's size in points
   int FPenSize = 1;               // the drawing tools' width, not stored
@@ -234,9 +238,12 @@ class TPaintForm : public QMainWindow {
   void TrueSizeMenuClick();
   // The picture, centred on a black screen until a click or a key (PaintPreview.cpp).
   void FullScreenMenuClick();
-  // The screen colour picker: a click anywhere on the screen sets the colour of its button;
-  // then the last drawing tool is the tool again.
+  // The screen colour picker: the desktop portal's picker where the desktop has one (a left
+  // click on the button picks the left colour, a right click the right one), else a copy of
+  // the screen where a click sets the colour of its button (X11); then the last drawing tool
+  // is the tool again. While a pick runs the button stays down and a click starts nothing.
   void SopBtnClick();
+  void StartColorPick(TMouseButton button);
 
   // The canvas's notifications.
   void CanvasImageChange();  // a picture was created, opened or saved
@@ -397,6 +404,8 @@ class TPaintForm : public QMainWindow {
   bool TrueSizeShowing() const;
   void RepaintTrueSize();
   void PickScreenColor();
+  void ColorPickAnswered(TMouseButton button, const PortalAnswer& answer);
+  void EndColorPick();
   void ConnectCanvas();
   void CreateStatusPanels();
   void CreateRecentFiles();

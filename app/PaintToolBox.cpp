@@ -194,6 +194,10 @@ void TPaintForm::CreateToolBox() {
     this->*place.button = button;
     if (place.tool == TPainterType::ptSop) {
       connect(button, &QToolButton::clicked, this, &TPaintForm::SopBtnClick);
+      // A right click picks the right colour (the desktop's picker reports no button).
+      button->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(button, &QWidget::customContextMenuRequested, this,
+              [this] { StartColorPick(TMouseButton::mbRight); });
       continue;
     }
     connect(button, &QToolButton::clicked, this, [this, button] { ToolBtnClick(button); });

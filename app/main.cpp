@@ -12,10 +12,7 @@ int main(int argc, char** argv) {
   // Before the application exists, so Qt's font database sees the interface faces' aliases.
   quillo::LoadFontAliases();
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("quillo-paint"));
-  // The desktop matches the windows to quillo-paint.desktop and its icon.
-  QGuiApplication::setDesktopFileName(QStringLiteral("quillo-paint"));
-  QApplication::setWindowIcon(quillo::ProgramIcon());
+  quillo::SetProgramIdentity();
   quillo::InstallQtFontFaces();
   quillo::RegisterMetafileReader();
 

@@ -16,6 +16,7 @@
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/FilePath.h"
 #include "platform/qt/HourglassCursor.h"
+#include "platform/qt/Portal.h"
 #include "platform/qt/Wallpaper.h"
 
 namespace quillo {
@@ -249,7 +250,8 @@ void TCanvasImage::SetWallpaper(int tile, int style) {
                              : style == 2 ? WallpaperMode::FullScreen
                                           : WallpaperMode::Center;
   try {
-    SetDesktopWallpaper(ChangeFileExtension(caption_, FileExt), Picture, mode);
+    SetDesktopWallpaper(ChangeFileExtension(caption_, FileExt), Picture, mode,
+                        PortalParentWindow(*this));
   } catch (const std::exception& error) {
     ShowError(this, QString::fromUtf8(error.what()));
   }

@@ -6,100 +6,49 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <cstdlib>
-#include <exception>
-#include <future>
-#include <optional>
-#include <thread>
 
+#include "platform/qt/ClipboardContent.h"
 #include "platform/qt/HourglassCursor.h"
+#include "platform/qt/WaylandClipboard.h"
 
 namespace quillo {
 namespace {
 
-// One format's bytes, encoded once by a thread that owns a share of the state, so dropping the
-// clipboard data never waits for an encoding still running.
-class Encoding {
- public:
-  Encoding(std::shared_ptr<const Bitmap> picture, ClipboardFormat format)
-      : picture_(std::move(picture)), format_(std::move(format)) {
-    std::packaged_task<QByteArray()> task(
-        [picture = picture_, encode = format_.encode] { return Encode(*picture, encode); });
-    bytes_ = task.get_future().share();
-    try {
-      std::thread(std::move(task)).detach();
-    } catch (const std::exception&) {
-      started_ = false;  // no thread to be had: encoded when first asked
-    }
-  }
-
-  const QString& MimeType() const { return format_.mimeType; }
-
-  QByteArray Bytes() const {
-    if (!started_) {
-      if (!late_) late_ = Encode(*picture_, format_.encode);
-      return *late_;
-    }
-    return bytes_.get();
-  }
-
- private:
-  static QByteArray Encode(const Bitmap& picture,
-                           const std::function<std::vector<std::uint8_t>(const Bitmap&)>& encode) {
-    try {
-      const std::vector<std::uint8_t> bytes = encode(picture);
-      return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                        static_cast<qsizetype>(bytes.size()));
-    } catch (const std::exception&) {
-      return {};
-    }
-  }
-
-  std::shared_ptr<const Bitmap> picture_;
-  ClipboardFormat format_;
-  std::shared_future<QByteArray> bytes_;
-  bool started_ = true;
-  mutable std::optional<QByteArray> late_;
-};
-
-// What a copy puts on the clipboard: the picture itself and its encodings.
+// What a copy puts on Qt's clipboard (X11): Qt asks it for a format's bytes whenever another
+// program asks.
 class PictureMimeData final : public QMimeData {
  public:
-  PictureMimeData(std::shared_ptr<const Bitmap> picture, std::vector<ClipboardFormat> formats)
-      : picture_(std::move(picture)) {
-    for (ClipboardFormat& format : formats) encodings_.emplace_back(picture_, std::move(format));
-  }
+  explicit PictureMimeData(std::shared_ptr<const ClipboardContent> content)
+      : content_(std::move(content)) {}
 
-  const std::shared_ptr<const Bitmap>& Picture() const { return picture_; }
+  const std::shared_ptr<const Bitmap>& Picture() const { return content_->Picture(); }
 
-  QStringList formats() const override {
-    QStringList list;
-    for (const Encoding& encoding : encodings_) list.append(encoding.MimeType());
-    return list;
-  }
-  bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
+  QStringList formats() const override { return content_->Types(); }
+  bool hasFormat(const QString& mimeType) const override { return content_->Offers(mimeType); }
 
  protected:
   QVariant retrieveData(const QString& mimeType, QMetaType) const override {
-    for (const Encoding& encoding : encodings_) {
-      if (encoding.MimeType() == mimeType) return encoding.Bytes();
-    }
-    return {};
+    if (!content_->Offers(mimeType)) return {};
+    return content_->Bytes(mimeType);
   }
 
  private:
-  std::shared_ptr<const Bitmap> picture_;
-  std::vector<Encoding> encodings_;
+  std::shared_ptr<const ClipboardContent> content_;
 };
 
 }  // namespace
 
 void SetClipboardPicture(Bitmap picture, std::vector<ClipboardFormat> formats) {
-  auto shared = std::make_shared<const Bitmap>(std::move(picture));
+  auto content = std::make_shared<const ClipboardContent>(
+      std::make_shared<const Bitmap>(std::move(picture)), std::move(formats));
+  // On Wayland a source of the program's own serves other programs off the window's thread.
+  if (SetWaylandClipboard(content)) return;
   // The clipboard takes ownership of the data.
-  QGuiApplication::clipboard()->setMimeData(new PictureMimeData(shared, std::move(formats)));
+  QGuiApplication::clipboard()->setMimeData(new PictureMimeData(std::move(content)));
 }
 
 std::shared_ptr<const Bitmap> OwnClipboardPicture() {
+  if (const std::shared_ptr<const ClipboardContent> own = WaylandClipboard()) return own->Picture();
   // While this program owns the clipboard, Qt hands back its own data; otherwise an object
   // that stands for the owner's, made without asking it anything.
   const auto* own = dynamic_cast<const PictureMimeData*>(QGuiApplication::clipboard()->mimeData());

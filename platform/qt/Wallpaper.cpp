@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,8 @@
 #include "platform/FileBytes.h"
 #include "platform/qt/FilePath.h"
 #include "platform/qt/HourglassCursor.h"
+#include "platform/qt/Portal.h"
+#include "platform/qt/WindowSystem.h"
 
 namespace quillo {
 namespace {
@@ -125,9 +128,17 @@ void SetXfce(const QString& copy, WallpaperMode mode) {
   }
 }
 
-// The offscreen platform may offer an X11 interface too; only xcb draws on an X display.
-bool OnX11() {
-  return QGuiApplication::platformName() == QLatin1String("xcb");
+// The desktop portal's wallpaper, for desktops the program has no way of its own to reach.
+// It gets a descriptor of the copy: the desktop may keep the path, while the user's file may
+// move. It cannot carry the tiling mode, so it comes after every way that can.
+PortalAnswer SetThroughPortal(const QString& copy, const QString& parentWindow) {
+  QFile file(copy);
+  if (!file.open(QIODevice::ReadOnly)) Fail(QStringLiteral("%1 cannot be read.").arg(copy));
+  return AskPortal(QStringLiteral("org.freedesktop.portal.Wallpaper"), 1,
+                   QStringLiteral("SetWallpaperFile"),
+                   {parentWindow, QVariant::fromValue(QDBusUnixFileDescriptor(file.handle()))},
+                   {{QStringLiteral("show-preview"), false},
+                    {QStringLiteral("set-on"), QStringLiteral("background")}});
 }
 
 std::vector<QRect> ScreenAreas() {
@@ -200,7 +211,8 @@ void RemoveOlderWallpapers(const QString& keep) {
   }
 }
 
-void SetDesktopWallpaper(const QString& file, const Bitmap& picture, WallpaperMode mode) {
+void SetDesktopWallpaper(const QString& file, const Bitmap& picture, WallpaperMode mode,
+                         const QString& parentWindow) {
   HourglassCursor hourglass;
   const QString copy = CopyForWallpaper(file);
   const QStringList desktops =
@@ -216,10 +228,20 @@ void SetDesktopWallpaper(const QString& file, const Bitmap& picture, WallpaperMo
     } else if (OnX11()) {
       SetRootPicture(picture, mode, ScreenAreas());
     } else {
-      supported = false;
-      Fail(QStringLiteral("No supported desktop was found to show the wallpaper. The picture "
-                          "was copied to %1.")
-               .arg(copy));
+      const PortalAnswer answer = SetThroughPortal(copy, parentWindow);
+      if (answer.outcome == PortalOutcome::Cancelled) {
+        QFile::remove(copy);  // the user said no: nothing to report
+        return;
+      }
+      if (answer.outcome == PortalOutcome::Failed) {
+        Fail(QStringLiteral("The desktop did not set the wallpaper (%1).").arg(answer.why));
+      }
+      if (answer.outcome == PortalOutcome::Unavailable) {
+        supported = false;
+        Fail(QStringLiteral("No supported desktop was found to show the wallpaper. The picture "
+                            "was copied to %1.")
+                 .arg(copy));
+      }
     }
   } catch (const Exception&) {
     // The desktop still shows the earlier copy; a copy the user was told of stays.

@@ -6,8 +6,9 @@
 // sees the change); older copies are removed once the new one is set. Then, by
 // XDG_CURRENT_DESKTOP: GNOME through gsettings, KDE Plasma through its shell's D-Bus scripting
 // (else plasma-apply-wallpaperimage), XFCE through xfconf-query; on any other X11 desktop the
-// program sets the root window's picture itself. Tools run with an argument list, never a
-// shell, and a time limit.
+// program sets the root window's picture itself; elsewhere (Wayland) the desktop portal's
+// Wallpaper interface takes a descriptor of the copy, without the tiling mode, which it cannot
+// carry. Tools run with an argument list, never a shell, and a time limit.
 
 #include <QRect>
 #include <QString>
@@ -20,9 +21,12 @@ namespace quillo {
 
 enum class WallpaperMode { Tile, FullScreen, Center };
 
-// Makes `file` (whose picture is `picture`) the wallpaper. Throws Exception with the reason: a
-// tool's error output, or that no supported desktop was found (naming the copy made).
-void SetDesktopWallpaper(const QString& file, const Bitmap& picture, WallpaperMode mode);
+// Makes `file` (whose picture is `picture`) the wallpaper; `parentWindow` is the portal's
+// handle of the window asking (PortalParentWindow). Throws Exception with the reason: a tool's
+// or the portal's error, or that no supported desktop was found (naming the copy made). When
+// the user declines the portal's question, nothing changes and nothing is thrown.
+void SetDesktopWallpaper(const QString& file, const Bitmap& picture, WallpaperMode mode,
+                         const QString& parentWindow = {});
 
 // The pieces, for the tests.
 

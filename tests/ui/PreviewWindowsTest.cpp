@@ -55,15 +55,18 @@ QImage Ramp(int width, int height) {
 
 // Runs `act` on the modal window once `run` has opened it. A window still open after five
 // seconds is closed, so a broken test fails instead of waiting.
+// Runs `run`, and `act` on the full-screen preview once it shows modally meanwhile.
 void WhileModal(const std::function<void()>& run,
                 const std::function<void(TFullScreenPreviewForm&)>& act) {
   bool acted = false;
-  QTimer::singleShot(0, [&] {
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* modal = dynamic_cast<TFullScreenPreviewForm*>(QApplication::activeModalWidget());
-    ASSERT_NE(modal, nullptr);
+    if (modal == nullptr || acted) return;
     acted = true;
     act(*modal);
   });
+  poll.start(5);
   QTimer watchdog;
   watchdog.setSingleShot(true);
   QObject::connect(&watchdog, &QTimer::timeout, [] {
@@ -425,7 +428,7 @@ TEST_F(ScreenPickerTest, TheButtonOfTheClickTakesTheColourUnderIt) {
   };
   int offset = 0;
   for (const auto& c : cases) {
-    WhileModal([&] { form->SopBtnClick(); },
+    WhileModal([&] { EXPECT_TRUE(test::PickScreenColor(*form)); },
                [&](TFullScreenPreviewForm& picker) {
                  EXPECT_FALSE(picker.CloseOnKey);
                  EXPECT_EQ(ControlCursor(picker), 5);
@@ -446,7 +449,7 @@ TEST_F(ScreenPickerTest, APickOverTheCanvasDrawsNothing) {
   TCanvasImage& canvas = *form->CanvasImage;
   test::FakeScreenCapture screen(Ramp(300, 200));
   const Bitmap before = canvas.Picture;
-  WhileModal([&] { form->SopBtnClick(); },
+  WhileModal([&] { EXPECT_TRUE(test::PickScreenColor(*form)); },
              [&](TFullScreenPreviewForm& picker) { Click(&picker, QPoint(100, 100)); });
   Click(form->CanvasImage, {10, 10});
   EXPECT_EQ(canvas.Picture, before);
@@ -461,7 +464,7 @@ TEST_F(ScreenPickerTest, NoClickOrNoScreenChangesNoColourAndTheLastDrawingToolRe
   canvas.SetPainter(TPainterType::ptSelect);
   {
     test::FakeScreenCapture screen(Ramp(300, 200));
-    WhileModal([&] { form->SopBtnClick(); },
+    WhileModal([&] { EXPECT_TRUE(test::PickScreenColor(*form)); },
                [&](TFullScreenPreviewForm& picker) { QTest::keyClick(&picker, Qt::Key_Escape); });
   }
   EXPECT_EQ(canvas.LColor(), clBlack);
@@ -471,7 +474,7 @@ TEST_F(ScreenPickerTest, NoClickOrNoScreenChangesNoColourAndTheLastDrawingToolRe
   canvas.SetPainter(TPainterType::ptFreeSel);
   test::FakeScreenCapture wayland{QImage()};
   test::Script().AnswerMessage(idOk);
-  form->SopBtnClick();
+  EXPECT_TRUE(test::PickScreenColor(*form));
   ASSERT_EQ(test::Script().Messages().size(), 1u);
   EXPECT_EQ(test::Script().Messages()[0].text,
             QStringLiteral("画面を取り込めないため、画面から色を拾えません。"));

@@ -1,4 +1,4 @@
-#include "tests/x11/X11Test.h"
+#include "tests/support/ProgramRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
