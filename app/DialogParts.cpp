@@ -39,14 +39,16 @@ TEasyButton* MakeDialogButton(QWidget* parent, TButtonType type, int left, int t
 void RestorePlace(QDialog& dialog, const char* topName, const char* leftName) {
   const int top = TextToInt(ReadRegString(kRegPath, topName));
   const int left = TextToInt(ReadRegString(kRegPath, leftName));
-  dialog.move(PlaceOnScreen(
-      QRect(left, top, dialog.frameGeometry().width(), dialog.frameGeometry().height())));
+  if (const std::optional<QPoint> place = RestoredPlace(
+          QRect(left, top, dialog.frameGeometry().width(), dialog.frameGeometry().height()))) {
+    dialog.move(*place);
+  }
 }
 
 void StorePlace(QDialog& dialog, const char* topName, const char* leftName) {
   try {
-    WriteRegValues(kRegPath,
-                   {{topName, std::to_string(dialog.y())}, {leftName, std::to_string(dialog.x())}});
+    const RegValues values = PlaceValues(topName, leftName, dialog.pos());
+    if (!values.empty()) WriteRegValues(kRegPath, values);
   } catch (const std::exception& error) {
     ShowError(&dialog, QString::fromUtf8(error.what()));
   }

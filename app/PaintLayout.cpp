@@ -104,7 +104,9 @@ void TPaintForm::CanvasImageChange() {
   UpdateCaption();
   SetApplicationTitle(DocumentName() + QString::fromUtf8(kTitleSuffix));
   repaint();
-  if (QFileInfo(CanvasImage->Caption()).isFile()) PutRecentFile(CanvasImage->Caption());
+  if (QFileInfo(CanvasImage->Caption()).isFile()) {
+    PutRecentFile(CanvasImage->Caption(), &CanvasImage->Picture);
+  }
 }
 
 void TPaintForm::CanvasImageResize() {

@@ -27,6 +27,7 @@
 #include "platform/qt/ApplicationTitle.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Portal.h"
+#include "platform/qt/WindowPlace.h"
 #include "text/FontDlg.h"
 
 namespace quillo {
@@ -177,8 +178,9 @@ void TPaintForm::FormCreate() {
     CanvasImage->SetLColor(clBlack);
     CanvasImage->SetAplTitle(ApplicationTitle());
 
-    // The stored position applies as it is, also when missing (0) or off the screen.
-    move(StoredInt("FormLeft"), StoredInt("FormTop"));
+    // The stored position applies as it is, also when missing (0) or off the screen; on
+    // Wayland the compositor places the window.
+    if (WindowPositionsKept()) move(StoredInt("FormLeft"), StoredInt("FormTop"));
 
     const int canvasWidth = StoredInt("CanvasWidth");
     const int canvasHeight = StoredInt("CanvasHeight");
@@ -266,8 +268,10 @@ void TPaintForm::FormClose() {
 void TPaintForm::WriteSettings() {
   // Closed maximised, the window reopens in the normal state at its last normal bounds.
   const Rect bounds = windowState() & Qt::WindowMaximized ? FNormalBounds : CurrentBounds();
-  Store("FormTop", bounds.top);
-  Store("FormLeft", bounds.left);
+  if (WindowPositionsKept()) {
+    Store("FormTop", bounds.top);
+    Store("FormLeft", bounds.left);
+  }
   Store("FormWidth", bounds.Width());
   Store("FormHeight", bounds.Height());
 

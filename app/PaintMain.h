@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Bitmap.h"
 #include "platform/Color.h"
 #include "platform/Geometry.h"
 #include "platform/MouseButton.h"
@@ -328,15 +329,20 @@ class TPaintForm : public QMainWindow {
   void CanvasImageSelecting();
   void CanvasImageSelected();
   // The recent-files list (PaintRecentFiles.cpp): OpenFiles[0] (OpenFiles01) is the newest.
-  // An item's caption is the file's full path; it is shown, with the file's picture, while
-  // the file existed when the item was last set.
+  // An item's caption is the file's full path; it is shown while the file existed when the
+  // item was last set. Its picture is the desktop's cached thumbnail of the file; missing ones
+  // are made off the window's thread when the menu opens (RecentPicturesWanted), and a
+  // picture the window holds gives its thumbnail from memory.
   QMenu* OpenFilePopupMenu = nullptr;
   std::array<QAction*, 10> OpenFiles{};
   void SetRecentFile(QAction* item, const QString& fileName);
   QString RecentFileName(const QAction* item) const;
   // Puts a file at the top of the list: one already listed moves up, a new one pushes the
-  // others down into the first hidden place, or the last one off the list.
-  void PutRecentFile(const QString& fileName);
+  // others down into the first hidden place, or the last one off the list. `picture`, when
+  // given, is the file's picture in memory: it gives the item's picture and the thumbnail.
+  void PutRecentFile(const QString& fileName, const Bitmap* picture = nullptr);
+  // Starts making the pictures the shown items lack; each appears as it is made.
+  void RecentPicturesWanted();
   void OpenFilesClick(QAction* item);
   // Opens a file dropped on the window (PaintDrop.cpp).
   void OpenDroppedFile(const QString& fileName);

@@ -236,6 +236,7 @@ void TPaintForm::CreateToolBarButtons() {
   OpenBtn->setPopupMode(QToolButton::MenuButtonPopup);
   OpenBtn->setFixedSize(35, 22);
   OpenBtn->setMenu(OpenFilePopupMenu);
+  connect(OpenFilePopupMenu, &QMenu::aboutToShow, this, [this] { RecentPicturesWanted(); });
 
   // A button does what its menu item does.
   const auto same = [this](QToolButton* b, QAction* item, void (TPaintForm::*handler)(QAction*)) {

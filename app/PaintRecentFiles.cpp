@@ -1,21 +1,28 @@
 // The recent-files list under the Open button's arrow: the pictures opened, created or saved
 // last, newest first, each shown with its picture; kept in the settings between runs.
+//
+// The pictures come from the desktop's thumbnail cache (pictures/ThumbnailCache.h): setting
+// the list at start reads at most ten small PNG files and decodes no picture file. Thumbnails
+// that are missing or stale are made when the menu opens, on the thread pool.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QProxyStyle>
+#include <QThreadPool>
 #include <exception>
 #include <string>
 
 #include "app/PaintMain.h"
 #include "canvas/CanvasImage.h"
 #include "pictures/PictureFile.h"
+#include "pictures/ThumbnailCache.h"
 #include "platform/Registry.h"
 #include "platform/qt/BitmapImage.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/FilePath.h"
-#include "platform/qt/HourglassCursor.h"
 
 namespace quillo {
 namespace {
@@ -38,21 +45,19 @@ std::string Number(int index) {
   return (index < 9 ? "0" : "") + std::to_string(index + 1);
 }
 
-// The picture of a listed file for its menu item, or a null image when it cannot be read.
-QImage MenuPicture(const QString& fileName) {
-  try {
-    Bitmap picture;
-    if (!LoadPictureFile(FilePath(fileName), picture)) return {};
-    QImage image = ImageView(picture).copy();
-    if (image.width() > kMaxPictureSide || image.height() > kMaxPictureSide) {
-      image = image.scaled(kMaxPictureSide, kMaxPictureSide, Qt::KeepAspectRatio,
-                           Qt::SmoothTransformation);
-    }
-    return image;
-  } catch (const std::exception&) {
-    return {};  // listed all the same, without a picture
+// An item's icon from a thumbnail; a null icon for an empty picture.
+QIcon MenuIcon(const Bitmap& thumbnail) {
+  if (thumbnail.Empty()) return {};
+  QImage image = ImageView(thumbnail).copy();
+  if (image.width() > kMaxPictureSide || image.height() > kMaxPictureSide) {
+    image = image.scaled(kMaxPictureSide, kMaxPictureSide, Qt::KeepAspectRatio,
+                         Qt::SmoothTransformation);
   }
+  return QIcon(QPixmap::fromImage(image));
 }
+
+// The file an item asked a picture for, so that it is asked once while it is listed.
+constexpr char kPictureAsked[] = "quilloPictureAsked";
 
 }  // namespace
 
@@ -90,14 +95,39 @@ void TPaintForm::SetRecentFile(QAction* item, const QString& fileName, const QAc
     item->setVisible(false);
     return;
   }
-  item->setIcon(shown != nullptr && shown->isVisible()
-                    ? shown->icon()
-                    : QIcon(QPixmap::fromImage(MenuPicture(name))));
+  if (shown != nullptr && shown->isVisible()) {
+    item->setIcon(shown->icon());
+    item->setProperty(kPictureAsked, shown->property(kPictureAsked));
+  } else {
+    const thumbnails::Lookup cached = thumbnails::Find(FilePath(name));
+    item->setIcon(MenuIcon(cached.picture));
+    // A file noted as unreadable is not tried again until it changes.
+    item->setProperty(kPictureAsked,
+                      cached.state == thumbnails::State::kMissing ? QString() : name);
+  }
   item->setVisible(true);
 }
 
-void TPaintForm::PutRecentFile(const QString& fileName) {
-  HourglassCursor hourglass;
+void TPaintForm::RecentPicturesWanted() {
+  for (QAction* item : OpenFiles) {
+    const QString name = RecentFileName(item);
+    if (!item->isVisible() || item->property(kPictureAsked).toString() == name) continue;
+    item->setProperty(kPictureAsked, name);
+    const QPointer<QAction> target = item;
+    QThreadPool::globalInstance()->start([target, name, path = FilePath(name)] {
+      Bitmap thumbnail = thumbnails::Make(path);
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [target, name, thumbnail = std::move(thumbnail)] {
+            // The item may list another file by now, or be gone with its window.
+            if (target && target->data().toString() == name) target->setIcon(MenuIcon(thumbnail));
+          },
+          Qt::QueuedConnection);
+    });
+  }
+}
+
+void TPaintForm::PutRecentFile(const QString& fileName, const Bitmap* picture) {
   int n = -1;
   for (int i = 0; i < static_cast<int>(OpenFiles.size()) && n < 0; ++i) {
     if (RecentFileName(OpenFiles[i]) == fileName) n = i;
@@ -109,7 +139,20 @@ void TPaintForm::PutRecentFile(const QString& fileName) {
   for (int k = n - 1; k >= 0; --k) {
     SetRecentFile(OpenFiles[k + 1], RecentFileName(OpenFiles[k]), OpenFiles[k]);
   }
-  SetRecentFile(OpenFiles[0], fileName);
+  if (picture == nullptr || picture->Empty()) {
+    SetRecentFile(OpenFiles[0], fileName);
+    return;
+  }
+  // The picture in memory: its thumbnail is made from it, and stored off the window's thread.
+  SetRecentFile(OpenFiles[0], fileName, nullptr);
+  if (!OpenFiles[0]->isVisible()) return;
+  Bitmap thumbnail = thumbnails::Scaled(*picture);
+  OpenFiles[0]->setIcon(MenuIcon(thumbnail));
+  OpenFiles[0]->setProperty(kPictureAsked, RecentFileName(OpenFiles[0]));
+  QThreadPool::globalInstance()->start(
+      [path = FilePath(RecentFileName(OpenFiles[0])), thumbnail = std::move(thumbnail)] {
+        thumbnails::Store(path, thumbnail);
+      });
 }
 
 // The name is taken before the open: the open moves the list, and this item with it.

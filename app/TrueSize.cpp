@@ -63,16 +63,18 @@ void TTrueSizeForm::FormCreate() {
   const int height = StoredInt("TrueSizeFormHeight");
   if (width > kMinWidth && height > kMinHeight) resize(width, height);
   const QSize frame = frameGeometry().size();
-  move(PlaceOnScreen(
-      QRect(QPoint(StoredInt("TrueSizeFormLeft"), StoredInt("TrueSizeFormTop")), frame)));
+  if (const std::optional<QPoint> place = RestoredPlace(
+          QRect(QPoint(StoredInt("TrueSizeFormLeft"), StoredInt("TrueSizeFormTop")), frame))) {
+    move(*place);
+  }
 }
 
 void TTrueSizeForm::FormDestroy() {
   try {
-    WriteRegValues(kRegPath, {{"TrueSizeFormTop", std::to_string(y())},
-                              {"TrueSizeFormLeft", std::to_string(x())},
-                              {"TrueSizeFormWidth", std::to_string(width())},
-                              {"TrueSizeFormHeight", std::to_string(height())}});
+    RegValues values = PlaceValues("TrueSizeFormTop", "TrueSizeFormLeft", pos());
+    values.insert(values.end(), {{"TrueSizeFormWidth", std::to_string(width())},
+                                 {"TrueSizeFormHeight", std::to_string(height())}});
+    WriteRegValues(kRegPath, values);
   } catch (const std::exception&) {
   }
 }

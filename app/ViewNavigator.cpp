@@ -28,19 +28,26 @@ void TViewNavigator::Watch(QWidget* widget) {
 }
 
 bool TViewNavigator::eventFilter(QObject* watched, QEvent* event) {
+  bool taken = false;
   switch (event->type()) {
     case QEvent::Wheel:
-      return Wheel(watched, static_cast<QWheelEvent&>(*event));
+      taken = Wheel(watched, static_cast<QWheelEvent&>(*event));
+      break;
     case QEvent::NativeGesture:
-      return Pinch(static_cast<QNativeGestureEvent&>(*event));
+      taken = Pinch(static_cast<QNativeGestureEvent&>(*event));
+      break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-      return Mouse(event->type(), static_cast<QMouseEvent&>(*event));
+      taken = Mouse(event->type(), static_cast<QMouseEvent&>(*event));
+      break;
     default:
-      return QObject::eventFilter(watched, event);
+      break;
   }
+  // Accepted, so that the event does not go on to the parents, which are watched too.
+  if (taken) event->accept();
+  return taken || QObject::eventFilter(watched, event);
 }
 
 bool TViewNavigator::Wheel(QObject* watched, QWheelEvent& event) {

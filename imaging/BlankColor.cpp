@@ -119,10 +119,11 @@ std::optional<Rect> NonBlankBounds(const Bitmap& picture, TColor blank, const Kn
 }
 
 Bitmap Cropped(const Bitmap& picture, const Rect& area) {
-  Bitmap result(area.Width(), area.Height());
+  Bitmap result = UnclearedPicture(area.Width(), area.Height());
   for (int y = area.top; y < area.bottom; ++y) {
     std::memcpy(result.Row(y - area.top), picture.Row(y) + 3 * static_cast<std::size_t>(area.left),
                 3 * static_cast<std::size_t>(area.Width()));
+    ClearPadding(result, y - area.top);
   }
   return result;
 }

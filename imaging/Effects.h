@@ -11,6 +11,7 @@
 // Channels are red, green and blue of 0..255; integer division truncates; geometry rounds with
 // RoundHalfAway (halves away from zero).
 
+#include <optional>
 #include <span>
 
 #include "platform/Bitmap.h"
@@ -44,6 +45,12 @@ void TrimBlankBorders(Bitmap& picture, TColor blank);
 Bitmap Rotate(const Bitmap& picture, double angle, TColor blank);
 // The same turn without the trimming: a 10 x 10 picture turned by 45 gives 13 x 14.
 Bitmap RotateUntrimmed(const Bitmap& picture, double angle, TColor blank);
+
+// RotateUntrimmed when `angle` is a multiple of 90 (-90, 270, 450, ...) that turns the picture
+// by an exact right angle (on any picture every angle from -540 to 1260 degrees does), with no
+// uncovered pixel: copied in blocks, without the general mapping. None for any other angle and for
+// an empty picture.
+std::optional<Bitmap> RightAngleTurn(const Bitmap& picture, double angle);
 
 // Vertical: upside down, new (x, y) = old (x, H - 1 - y). Otherwise mirrored left to right,
 // new (x, y) = old (W - 1 - x, y).

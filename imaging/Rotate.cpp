@@ -322,6 +322,7 @@ class Mapping {
 }  // namespace
 
 Bitmap RotateUntrimmed(const Bitmap& picture, double angle, TColor blank) {
+  if (std::optional<Bitmap> turned = RightAngleTurn(picture, angle)) return std::move(*turned);
   Bitmap converted;
   const Bitmap& source = Rgb24Of(picture, converted);
   if (source.Empty()) return Bitmap(source.Width(), source.Height());
@@ -331,6 +332,10 @@ Bitmap RotateUntrimmed(const Bitmap& picture, double angle, TColor blank) {
 }
 
 Bitmap Rotate(const Bitmap& picture, double angle, TColor blank) {
+  if (std::optional<Bitmap> turned = RightAngleTurn(picture, angle)) {
+    TrimBlankBorders(*turned, blank);
+    return std::move(*turned);
+  }
   Bitmap converted;
   const Bitmap& source = Rgb24Of(picture, converted);
   if (source.Empty()) return Bitmap(source.Width(), source.Height());

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "imaging/Effects.h"
+#include "imaging/Rgb24.h"
 #include "platform/Surface.h"
 
 namespace quillo::effects {
@@ -12,8 +13,12 @@ Bitmap Stretch(const Bitmap& source, int newWidth, int newHeight) {
   const std::int64_t width = std::llabs(newWidth);
   const std::int64_t height = std::llabs(newHeight);
   Bitmap::CheckSize(width, height);
-  Bitmap result(static_cast<int>(width), static_cast<int>(height));
-  if (result.Empty()) return result;
+  if (width == 0 || height == 0 || source.Empty()) {
+    return Bitmap(static_cast<int>(width), static_cast<int>(height));
+  }
+  // The stretched copy writes every pixel.
+  Bitmap result = UnclearedPicture(static_cast<int>(width), static_cast<int>(height));
+  for (int y = 0; y < result.Height(); ++y) ClearPadding(result, y);
   // A mirrored axis runs from size - 1 back to -1, the far edge being exclusive as ever.
   const int w = static_cast<int>(width);
   const int h = static_cast<int>(height);

@@ -17,6 +17,7 @@
 // against what the file can hold.
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 
 #include "platform/Bitmap.h"
@@ -30,5 +31,12 @@ Bitmap ReadBmp(std::span<const std::uint8_t> data);
 // The same, reusing the allocation of `into` (see Bitmap::Reset). On an exception `into` holds
 // a valid picture of unspecified content.
 void ReadBmp(std::span<const std::uint8_t> data, Bitmap& into);
+
+// Reads an uncompressed 24-bit bitmap file, the kind photos are saved as, straight from the
+// file into the picture's rows (the strides are equal), with no copy of the whole file in
+// between; the same picture ReadBmp gives. False, with `into` untouched, for any other file
+// (other kinds of bitmap, damaged headers, files that cannot be opened): ReadBmp then reads
+// it and says what is wrong. A file that shrinks while it is read throws "cut short".
+bool ReadBmpFileRows(const std::filesystem::path& path, Bitmap& into);
 
 }  // namespace quillo

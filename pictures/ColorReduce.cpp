@@ -117,7 +117,8 @@ LevelSet ChooseStep(const Bitmap& rgb, int maxColors) {
 Bitmap Reduce(Bitmap& bitmap, int maxColors) {
   bitmap.SetPixelFormat(PixelFormat::pf24bit);
   const PixelFormat format = maxColors == 16 ? PixelFormat::pf4bit : PixelFormat::pf8bit;
-  Bitmap result(bitmap.Width(), bitmap.Height(), format);
+  Bitmap result;  // every byte is written below, padding included
+  result.Reset(bitmap.Width(), bitmap.Height(), format);
   const LevelSet set = ChooseStep(bitmap, maxColors);
 
   // Level triples in rising key order are in rising order of blue, green, red levels, and the
@@ -144,9 +145,12 @@ Bitmap Reduce(Bitmap& bitmap, int maxColors) {
     blue[v] = static_cast<std::uint16_t>(v / set.step * L * L);
   }
   const int width = bitmap.Width();
+  const std::size_t used =
+      format == PixelFormat::pf8bit ? std::size_t(width) : (std::size_t(width) + 1) / 2;
   for (int y = 0; y < bitmap.Height(); ++y) {
     const std::uint8_t* p = bitmap.Row(y);
     std::uint8_t* out = result.Row(y);
+    std::memset(out + used, 0, result.Stride() - used);
     if (format == PixelFormat::pf8bit) {
       for (int x = 0; x < width; ++x, p += 3) out[x] = index[red[p[0]] + green[p[1]] + blue[p[2]]];
     } else {
@@ -194,12 +198,14 @@ Bitmap ReduceToTwoColors(const Bitmap& bitmap) {
     rgb = bitmap.ConvertedTo(PixelFormat::pf24bit);
     source = &rgb;
   }
-  Bitmap result(bitmap.Width(), bitmap.Height(), PixelFormat::pf1bit);
+  Bitmap result;  // every byte is written below, padding included
+  result.Reset(bitmap.Width(), bitmap.Height(), PixelFormat::pf1bit);
   result.Palette() = MakeTwoColorPalette(clWhite, clBlack);
   const int width = bitmap.Width();
   for (int y = 0; y < bitmap.Height(); ++y) {
     const std::uint8_t* p = source->Row(y);
     std::uint8_t* out = result.Row(y);
+    std::memset(out, 0, result.Stride());  // the row is in the cache from here on
     for (int x = 0; x < width; ++x, p += 3) {
       // Nearer to black than to white in RGB distance; a tie goes to white, the first entry.
       if (p[0] + p[1] + p[2] <= 382) out[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "imaging/ParallelRows.h"
 #include "pictures/GifLzw.h"
 #include "platform/Exception.h"
 
@@ -226,6 +227,17 @@ void TGifSubImage::DecodePixels() {
 
 TGifFile::TGifFile() = default;
 
+namespace {
+
+TGifSubImage& DecodedFirstImage(TGifFile& file) {
+  if (file.Images.empty()) throw Exception("The GIF file holds no image.");
+  TGifSubImage& image = *file.Images.front();
+  image.DecodePixels();
+  return image;
+}
+
+}  // namespace
+
 void TGifFile::ReadGifFile(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) throw Exception("Cannot open file \"" + fileName + "\".");
@@ -293,9 +305,7 @@ void TGifFile::ReadGifStream(std::span<const std::uint8_t> bytes) {
 }
 
 Bitmap TGifFile::FirstImageToBitmap() {
-  if (Images.empty()) throw Exception("The GIF file holds no image.");
-  TGifSubImage& image = *Images.front();
-  image.DecodePixels();
+  TGifSubImage& image = DecodedFirstImage(*this);
   const TColorTable& table = image.LocalColorTableFlag ? image.LocalColorTable : GlobalColorTable;
 
   const int width = image.Descriptor.Width;
@@ -308,6 +318,28 @@ Bitmap TGifFile::FirstImageToBitmap() {
     std::memcpy(row, image.Pixels.RowBytes(static_cast<std::size_t>(y)), std::size_t(width));
     std::memset(row + width, 0, bitmap.Stride() - std::size_t(width));
   }
+  return bitmap;
+}
+
+Bitmap TGifFile::FirstImageToRgb() {
+  TGifSubImage& image = DecodedFirstImage(*this);
+  const TColorTable& table = image.LocalColorTableFlag ? image.LocalColorTable : GlobalColorTable;
+  const int width = image.Descriptor.Width;
+  const int height = image.Descriptor.Height;
+  Bitmap bitmap;
+  bitmap.Reset(width, height, PixelFormat::pf24bit);
+  const std::size_t used = 3 * std::size_t(width);
+  ParallelRows(height, width, [&](int begin, int end) {
+    for (int y = begin; y < end; ++y) {
+      const std::uint8_t* index = image.Pixels.RowBytes(static_cast<std::size_t>(y));
+      std::uint8_t* out = bitmap.Row(y);
+      for (int x = 0; x < width; ++x, out += 3) {
+        const PaletteEntry& entry = table.Entries[index[x]];
+        out[0] = entry.r, out[1] = entry.g, out[2] = entry.b;
+      }
+      std::memset(bitmap.Row(y) + used, 0, bitmap.Stride() - used);
+    }
+  });
   return bitmap;
 }
 

@@ -145,6 +145,9 @@ class TGifFile {
   // table when the image has one, else the global table. Position, screen size, transparency
   // and later frames are not used.
   Bitmap FirstImageToBitmap();
+  // The same picture in 24 bits, each index through the table: FirstImageToBitmap drawn over
+  // any colour, for callers that would draw it over one anyway, without the 8-bit picture.
+  Bitmap FirstImageToRgb();
 
   // Called after each decoded row with the rows done so far and the image's height.
   std::function<void(int rowsDone, int rowCount)> OnProgress;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -281,12 +282,57 @@ struct Encoder {
   Encoder& operator=(const Encoder&) = delete;
 };
 
-bool RunEncoder(Encoder& e, const Bitmap& rgb, int quality) {
+// Compressed bytes go to a file through a buffer of 64 KB. A failed write is kept as the
+// writer's exception and stops the encoder like any libjpeg error; the caller rethrows it.
+struct FileDestination {
+  static constexpr std::size_t kSize = std::size_t{64} << 10;
+
+  jpeg_destination_mgr pub{};
+  AtomicFileWriter* file = nullptr;
+  ErrorManager* err = nullptr;
+  std::exception_ptr error;
+  std::unique_ptr<std::uint8_t[]> buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kSize);
+
+  static void Init(j_compress_ptr cinfo) {
+    auto* d = Of(cinfo);
+    d->pub.next_output_byte = d->buffer.get();
+    d->pub.free_in_buffer = kSize;
+  }
+  static boolean Empty(j_compress_ptr cinfo) {
+    auto* d = Of(cinfo);
+    d->Write(kSize);
+    Init(cinfo);
+    return TRUE;
+  }
+  static void Term(j_compress_ptr cinfo) {
+    auto* d = Of(cinfo);
+    d->Write(kSize - d->pub.free_in_buffer);
+  }
+  static FileDestination* Of(j_compress_ptr cinfo) {
+    return reinterpret_cast<FileDestination*>(cinfo->dest);
+  }
+  // No object with a destructor is alive in this frame when it jumps.
+  void Write(std::size_t bytes) {
+    bool written = true;
+    try {
+      file->Write(buffer.get(), bytes);
+    } catch (...) {
+      error = std::current_exception();
+      written = false;
+    }
+    if (!written) std::longjmp(err->jump, 1);
+  }
+};
+
+using SetDestination = void (*)(Encoder& e, void* target);
+
+bool RunEncoder(Encoder& e, const Bitmap& rgb, int quality, SetDestination destination,
+                void* target) {
   jpeg_compress_struct& cinfo = e.cinfo;
   if (setjmp(e.err.jump) != 0) return false;
 
   jpeg_create_compress(&cinfo);
-  jpeg_mem_dest(&cinfo, &e.buffer, &e.size);
+  destination(e, target);
   cinfo.image_width = static_cast<JDIMENSION>(rgb.Width());
   cinfo.image_height = static_cast<JDIMENSION>(rgb.Height());
   cinfo.input_components = 3;
@@ -326,19 +372,50 @@ Bitmap ReadJpegFile(const std::filesystem::path& path) {
   return ReadJpeg(ReadFileBytes(path));
 }
 
-std::vector<std::uint8_t> EncodeJpeg(const Bitmap& picture, int quality) {
+namespace {
+
+// The picture as red, green, blue rows: itself or a converted copy in `storage`.
+const Bitmap& RgbOf(const Bitmap& picture, Bitmap& storage) {
   if (picture.Empty()) throw Exception("An empty picture cannot be saved as JPEG.");
+  if (picture.Format() == PixelFormat::pf24bit) return picture;
+  storage = picture.ConvertedTo(PixelFormat::pf24bit);
+  return storage;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeJpeg(const Bitmap& picture, int quality) {
   Bitmap converted;
-  const Bitmap* rgb = &picture;
-  if (picture.Format() != PixelFormat::pf24bit) {
-    converted = picture.ConvertedTo(PixelFormat::pf24bit);
-    rgb = &converted;
-  }
+  const Bitmap& rgb = RgbOf(picture, converted);
   Encoder encoder;
-  if (!RunEncoder(encoder, *rgb, quality)) {
+  const SetDestination memory = [](Encoder& e, void*) {
+    jpeg_mem_dest(&e.cinfo, &e.buffer, &e.size);
+  };
+  if (!RunEncoder(encoder, rgb, quality, memory, nullptr)) {
     throw Exception(std::string("The JPEG file cannot be written: ") + encoder.err.message);
   }
   return {encoder.buffer, encoder.buffer + encoder.size};
+}
+
+void WriteJpegFile(const std::filesystem::path& path, const Bitmap& picture, int quality) {
+  Bitmap converted;
+  const Bitmap& rgb = RgbOf(picture, converted);
+  AtomicFileWriter file(path);
+  Encoder encoder;
+  FileDestination destination;
+  destination.file = &file;
+  destination.err = &encoder.err;
+  destination.pub.init_destination = FileDestination::Init;
+  destination.pub.empty_output_buffer = FileDestination::Empty;
+  destination.pub.term_destination = FileDestination::Term;
+  const SetDestination toFile = [](Encoder& e, void* target) {
+    e.cinfo.dest = &static_cast<FileDestination*>(target)->pub;
+  };
+  if (!RunEncoder(encoder, rgb, quality, toFile, &destination)) {
+    if (destination.error) std::rethrow_exception(destination.error);
+    throw Exception(std::string("The JPEG file cannot be written: ") + encoder.err.message);
+  }
+  file.Commit();
 }
 
 }  // namespace quillo

@@ -39,5 +39,9 @@ Bitmap ReadJpegFile(const std::filesystem::path& path);
 
 // Any pixel format; paletted and 32-bit pictures are converted first (alpha is dropped).
 std::vector<std::uint8_t> EncodeJpeg(const Bitmap& picture, int quality = kJpegQuality);
+// The same bytes streamed into a file through AtomicFileWriter as they are made, without the
+// whole file in memory. Throws Exception naming the file when it cannot be written.
+void WriteJpegFile(const std::filesystem::path& path, const Bitmap& picture,
+                   int quality = kJpegQuality);
 
 }  // namespace quillo

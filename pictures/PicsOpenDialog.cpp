@@ -74,7 +74,8 @@ Rect PreviewPlacement(const Rect& box, int width, int height) {
 
 QString LoadPictureForUser(const QString& fileName, Bitmap& picture) {
   try {
-    if (LoadPictureFile(FilePath(fileName), picture)) return {};
+    // Every picture the program loads is drawn over a colour: GIF files come in 24 bits.
+    if (LoadPictureFile(FilePath(fileName), picture, {}, GifColors::kDirect)) return {};
     return QStringLiteral("The file \"%1\" does not exist.").arg(fileName);
   } catch (const std::bad_alloc&) {
     picture = Bitmap();

@@ -74,11 +74,11 @@ ReaderRegistry& Readers() {
   return registry;
 }
 
-Bitmap ReadGif(std::span<const std::uint8_t> data, const LoadProgress& progress) {
+Bitmap ReadGif(std::span<const std::uint8_t> data, const LoadProgress& progress, GifColors colors) {
   TGifFile gif;
   if (progress) gif.OnProgress = progress;
   gif.ReadGifStream(data);
-  return gif.FirstImageToBitmap();
+  return colors == GifColors::kDirect ? gif.FirstImageToRgb() : gif.FirstImageToBitmap();
 }
 
 }  // namespace
@@ -91,12 +91,17 @@ bool HasPictureReader(std::string_view extension) {
   return static_cast<bool>(Readers().Find(Lower(extension)));
 }
 
-bool LoadPictureFile(const fs::path& fileName, Bitmap& picture, const LoadProgress& progress) {
+bool LoadPictureFile(const fs::path& fileName, Bitmap& picture, const LoadProgress& progress,
+                     GifColors gifColors) {
   picture = Bitmap();
   std::error_code ec;
   if (!fs::exists(fileName, ec)) return false;
+  const std::string extension = ExtensionOf(fileName);
+  if ((extension == "bmp" || extension == "dib") && ReadBmpFileRows(fileName, picture)) {
+    return true;
+  }
   const ByteBuffer data = ReadFileBytes(fileName);
-  if (const PictureReader reader = Readers().Find(ExtensionOf(fileName))) {
+  if (const PictureReader reader = Readers().Find(extension)) {
     try {
       picture = reader(data);
       return true;
@@ -108,7 +113,7 @@ bool LoadPictureFile(const fs::path& fileName, Bitmap& picture, const LoadProgre
       // Whatever the extension promised, the file may still be a GIF file.
     }
   }
-  picture = ReadGif(data, progress);
+  picture = ReadGif(data, progress, gifColors);
   return true;
 }
 
@@ -144,7 +149,7 @@ bool SavePictureFile(const fs::path& fileName, Bitmap& picture, int colors, std:
     }
   }
   if (IsJpegFileName(fileName)) {
-    WriteFileAtomically(fileName, EncodeJpeg(picture));
+    WriteJpegFile(fileName, picture);
     return true;
   }
   switch (colors) {

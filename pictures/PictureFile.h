@@ -51,10 +51,15 @@ class DamagedPicture : public Exception {
 // Called while a GIF file is decoded, after each row: rows done so far and the row count.
 using LoadProgress = std::function<void(int rowsDone, int rowCount)>;
 
+// What a GIF picture comes as: its 8-bit colour indices and palette, or 24-bit colours for
+// callers that draw the picture over a colour anyway (DrawOverColor): the same pixels, with no
+// 8-bit picture made and converted.
+enum class GifColors { kPaletted, kDirect };
+
 // Clears `picture`, then reads the file into it. False when the file does not exist.
 // Throws the GIF reader's Exception when no reader accepts the file (picture stays empty).
 bool LoadPictureFile(const std::filesystem::path& fileName, Bitmap& picture,
-                     const LoadProgress& progress = {});
+                     const LoadProgress& progress = {}, GifColors gifColors = GifColors::kPaletted);
 
 // Colors: 2, 16 or 256 give a 1-, 4- or 8-bit bitmap, any other value 24 bits; JPEG, PNG and
 // WebP names ignore it. `picture` is converted to what is written (only for bitmaps) and stays

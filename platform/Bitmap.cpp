@@ -204,14 +204,82 @@ Bitmap Bitmap::ConvertedTo(PixelFormat format) const {
   return copy;
 }
 
+namespace {
+
+// The red, green, blue bytes of every colour index a format can hold; indices beyond the
+// palette read as black, as Pixel gives them.
+std::array<std::array<std::uint8_t, 3>, 256> IndexColors(const std::vector<PaletteEntry>& palette) {
+  std::array<std::array<std::uint8_t, 3>, 256> table{};
+  for (std::size_t i = 0; i < std::min<std::size_t>(palette.size(), 256); ++i) {
+    table[i] = {palette[i].r, palette[i].g, palette[i].b};
+  }
+  return table;
+}
+
+// Converts one row to 24 or 32 bits (OutBytes 3 or 4); every pixel byte of `out` is written.
+template <int Bits, int OutBytes>
+void RowToDirect(const std::uint8_t* in, const std::array<std::array<std::uint8_t, 3>, 256>& colors,
+                 int width, std::uint8_t* out) {
+  for (int x = 0; x < width; ++x, out += OutBytes) {
+    const std::uint8_t* rgb = nullptr;
+    if constexpr (Bits == 1) {
+      rgb = colors[(in[x >> 3] >> (7 - (x & 7))) & 1].data();
+    } else if constexpr (Bits == 4) {
+      rgb = colors[(x & 1) ? in[x >> 1] & 0x0F : in[x >> 1] >> 4].data();
+    } else if constexpr (Bits == 8) {
+      rgb = colors[in[x]].data();
+    } else {
+      rgb = in + Bits / 8 * static_cast<std::size_t>(x);
+    }
+    out[0] = rgb[0], out[1] = rgb[1], out[2] = rgb[2];
+    if constexpr (OutBytes == 4) out[3] = 255;
+  }
+}
+
+template <int OutBytes>
+void RowToDirect(const std::uint8_t* in, PixelFormat from,
+                 const std::array<std::array<std::uint8_t, 3>, 256>& colors, int width,
+                 std::uint8_t* out) {
+  switch (from) {
+    case PixelFormat::pf1bit:
+      return RowToDirect<1, OutBytes>(in, colors, width, out);
+    case PixelFormat::pf4bit:
+      return RowToDirect<4, OutBytes>(in, colors, width, out);
+    case PixelFormat::pf8bit:
+      return RowToDirect<8, OutBytes>(in, colors, width, out);
+    case PixelFormat::pf24bit:
+      return RowToDirect<24, OutBytes>(in, colors, width, out);
+    case PixelFormat::pf32bit:
+      return RowToDirect<32, OutBytes>(in, colors, width, out);
+  }
+}
+
+}  // namespace
+
 void Bitmap::SetPixelFormat(PixelFormat format) {
   if (format == format_) return;
   Bitmap result;
-  if (IsPaletted(format)) {
-    result.palette_ = palette_.empty() || !IsPaletted(format_) ? DefaultPalette(format) : palette_;
-    if (result.palette_.size() > (std::size_t{1} << BitsOf(format))) {
-      result.palette_.resize(std::size_t{1} << BitsOf(format));
+  if (!IsPaletted(format)) {
+    // Towards 24 or 32 bits every byte is written row by row: no clearing first, paletted
+    // pixels through a table of their colours.
+    result.Allocate(width_, height_, format, false);
+    const auto colors = IndexColors(palette_);
+    const int outBytes = BitsOf(format) / 8;
+    const std::size_t used = static_cast<std::size_t>(width_) * outBytes;
+    for (int y = 0; y < height_; ++y) {
+      if (outBytes == 3) {
+        RowToDirect<3>(Row(y), format_, colors, width_, result.Row(y));
+      } else {
+        RowToDirect<4>(Row(y), format_, colors, width_, result.Row(y));
+      }
+      std::memset(result.Row(y) + used, 0, result.stride_ - used);
     }
+    *this = std::move(result);
+    return;
+  }
+  result.palette_ = palette_.empty() || !IsPaletted(format_) ? DefaultPalette(format) : palette_;
+  if (result.palette_.size() > (std::size_t{1} << BitsOf(format))) {
+    result.palette_.resize(std::size_t{1} << BitsOf(format));
   }
   result.Allocate(width_, height_, format, true);
   // Nearest-entry search is the slow part of a reduction; pictures repeat colours a lot,
@@ -221,10 +289,6 @@ void Bitmap::SetPixelFormat(PixelFormat format) {
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
       const TColor c = Pixel(x, y);
-      if (!IsPaletted(format)) {
-        result.SetPixel(x, y, c);
-        continue;
-      }
       auto& slot = cache[(c ^ (c >> 12)) & 4095];
       if (slot.first != c) slot = {c, result.NearestIndex(c)};
       result.SetIndex(x, y, slot.second);

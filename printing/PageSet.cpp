@@ -223,8 +223,11 @@ void TPageSetForm::ConnectControls() {
 void TPageSetForm::FormCreate() {
   Updating = false;
   FillPrinters();
-  move(PlaceOnScreen(QRect(StoredInt("PageSetFormLeft"), StoredInt("PageSetFormTop"),
-                           frameGeometry().width(), frameGeometry().height())));
+  if (const std::optional<QPoint> place =
+          RestoredPlace(QRect(StoredInt("PageSetFormLeft"), StoredInt("PageSetFormTop"),
+                              frameGeometry().width(), frameGeometry().height()))) {
+    move(*place);
+  }
   PrintPreviewBox->SetPicture(picture_);
   Setup.Restore(StoredInt("PrintImageWidth"), StoredInt("PrintLeftBlank"),
                 StoredInt("PrintTopBlank"));
@@ -366,11 +369,11 @@ void TPageSetForm::FormClose() {
   closed_ = true;
   const auto text = [](int value) { return std::to_string(value); };
   try {
-    WriteRegValues(kRegPath, {{"PageSetFormTop", text(y())},
-                              {"PageSetFormLeft", text(x())},
-                              {"PrintImageWidth", text(WidthSpiner->Value())},
-                              {"PrintTopBlank", text(TopBlankSpiner->Value())},
-                              {"PrintLeftBlank", text(LeftBlankSpiner->Value())}});
+    RegValues values = PlaceValues("PageSetFormTop", "PageSetFormLeft", pos());
+    values.insert(values.end(), {{"PrintImageWidth", text(WidthSpiner->Value())},
+                                 {"PrintTopBlank", text(TopBlankSpiner->Value())},
+                                 {"PrintLeftBlank", text(LeftBlankSpiner->Value())}});
+    WriteRegValues(kRegPath, values);
   } catch (const std::exception& error) {
     ShowError(this, QString::fromUtf8(error.what()));
   }

@@ -1,6 +1,7 @@
 # Installs the build into a fresh temporary prefix and checks what arrives there: the two
-# programs, the help pages, the desktop entry and the icons, and nothing else (no tests, no
-# benchmarks, no libraries); then the help pages are opened from the installed tree.
+# programs, the command-line tool's metafile module, the help pages, the desktop entry and the
+# icons, and nothing else (no tests, no benchmarks, no static libraries); then the tool reads a
+# metafile and the help pages are opened from the installed tree.
 #
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DUI_TESTS=... -P install-check.cmake
 file(REMOVE_RECURSE "${PREFIX}")
@@ -13,6 +14,7 @@ endif()
 set(expected
   bin/quillo-paint
   bin/quillo-paint-cli
+  lib/quillo-paint/libquillo-metafile.so
   share/applications/quillo-paint.desktop)
 foreach(page about contents new-canvas print resize-canvas rotate text)
   list(APPEND expected "share/quillo-paint/help/${page}.html")
@@ -35,6 +37,13 @@ endif()
 execute_process(COMMAND "${PREFIX}/bin/quillo-paint-cli" --help RESULT_VARIABLE result OUTPUT_QUIET)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the installed quillo-paint-cli does not run: ${result}")
+endif()
+# The installed tool finds its metafile module.
+execute_process(COMMAND "${PREFIX}/bin/quillo-paint-cli" info
+                        "${SOURCE_DIR}/fuzz/seeds/fuzz_wmf/placeable.wmf"
+                RESULT_VARIABLE result OUTPUT_VARIABLE info ERROR_VARIABLE error)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the installed quillo-paint-cli reads no metafile: ${error}")
 endif()
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env "QUILLO_INSTALL_PREFIX=${PREFIX}"

@@ -175,8 +175,11 @@ void TFontBox::FormCreate() {
   FontManager->SetTabCursor(kHandCursor);
   for (TImageButton* button : {LBtn, CBtn, RBtn}) button->SetCursor(kHandCursor);
 
-  move(PlaceOnScreen(QRect(TextToInt(Stored("FontBoxLeft")), TextToInt(Stored("FontBoxTop")),
-                           frameGeometry().width(), frameGeometry().height())));
+  if (const std::optional<QPoint> place =
+          RestoredPlace(QRect(TextToInt(Stored("FontBoxLeft")), TextToInt(Stored("FontBoxTop")),
+                              frameGeometry().width(), frameGeometry().height()))) {
+    move(*place);
+  }
   ImageGroupBox->SetBorderColor(RGB(206, 0, 0));
 
   const std::string face = Stored("FontName");
@@ -212,14 +215,14 @@ void TFontBox::FormCreate() {
 void TFontBox::FormDestroy() {
   destroyed_ = true;
   try {
-    WriteRegValues(kRegPath, {{"FontBoxTop", std::to_string(y())},
-                              {"FontBoxLeft", std::to_string(x())},
-                              {"FontName", FontManager->NameEdit->text().toStdString()},
-                              {"FontBold", FontManager->Bold() ? "1" : "0"},
-                              {"FontItalic", FontManager->Italic() ? "1" : "0"},
-                              {"FontShadow", FontManager->Shadow() ? "1" : "0"},
-                              {"FontTate", FontManager->Tate() ? "1" : "0"},
-                              {"MojiPosition", std::to_string(Alignment())}});
+    RegValues values = PlaceValues("FontBoxTop", "FontBoxLeft", pos());
+    values.insert(values.end(), {{"FontName", FontManager->NameEdit->text().toStdString()},
+                                 {"FontBold", FontManager->Bold() ? "1" : "0"},
+                                 {"FontItalic", FontManager->Italic() ? "1" : "0"},
+                                 {"FontShadow", FontManager->Shadow() ? "1" : "0"},
+                                 {"FontTate", FontManager->Tate() ? "1" : "0"},
+                                 {"MojiPosition", std::to_string(Alignment())}});
+    WriteRegValues(kRegPath, values);
     std::vector<std::string> lines;
     for (const QString& line : RichEdit->Lines()) lines.push_back(line.toStdString());
     WriteMojiLines(lines);

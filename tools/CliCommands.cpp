@@ -105,11 +105,12 @@ void ExpectCount(std::span<const std::string> args, std::size_t count, const cha
   if (args.size() != count) throw UsageError{std::string("expected: quillo-paint-cli ") + form};
 }
 
-// The picture as loaded, with its own pixel format (alpha kept).
-Bitmap Load(const std::string& fileName) {
+// The picture as loaded, with its own pixel format (alpha kept), or with a GIF file's colours
+// in 24 bits.
+Bitmap Load(const std::string& fileName, GifColors gifColors = GifColors::kPaletted) {
   Bitmap picture;
   try {
-    if (!LoadPictureFile(fileName, picture)) {
+    if (!LoadPictureFile(fileName, picture, {}, gifColors)) {
       throw FileError{"Cannot read the file \"" + fileName + "\": No such file or directory"};
     }
   } catch (const std::exception& e) {
@@ -120,7 +121,7 @@ Bitmap Load(const std::string& fileName) {
 
 // Loaded and drawn over white, as the program opens a picture.
 Bitmap LoadOverWhite(const std::string& fileName) {
-  return DrawOverColor(Load(fileName), clWhite);
+  return DrawOverColor(Load(fileName, GifColors::kDirect), clWhite);
 }
 
 void Save(const std::string& fileName, Bitmap& picture, int colors) {
@@ -171,7 +172,14 @@ Effect ParseEffect(std::span<const std::string> op) {
   if (name == "rotate") {
     expect(1, "rotate DEG");
     const double angle = ParseAngle(args[0]);
-    return [angle](Bitmap& p) { p = effects::Rotate(p, angle, effects::ChooseBlankColor(p)); };
+    return [angle](Bitmap& p) {
+      // A right angle uncovers nothing, so no blank colour needs finding for it.
+      if (std::optional<Bitmap> turned = effects::RightAngleTurn(p, angle)) {
+        p = std::move(*turned);
+      } else {
+        p = effects::Rotate(p, angle, effects::ChooseBlankColor(p));
+      }
+    };
   }
   if (name == "flip" || name == "mirror") {
     expect(0, name == "flip" ? "flip" : "mirror");

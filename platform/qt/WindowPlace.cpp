@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <string>
+
+#include "platform/qt/WindowSystem.h"
 
 namespace quillo {
 
@@ -19,6 +22,20 @@ QPoint PlaceOnScreen(const QRect& wanted) {
                      std::max(area.left(), area.right() + 1 - wanted.width())),
           std::clamp(wanted.top(), area.top(),
                      std::max(area.top(), area.bottom() + 1 - wanted.height()))};
+}
+
+bool WindowPositionsKept() {
+  return !OnWayland();
+}
+
+std::optional<QPoint> RestoredPlace(const QRect& wanted) {
+  if (!WindowPositionsKept()) return std::nullopt;
+  return PlaceOnScreen(wanted);
+}
+
+RegValues PlaceValues(const char* topName, const char* leftName, const QPoint& position) {
+  if (!WindowPositionsKept()) return {};
+  return {{topName, std::to_string(position.y())}, {leftName, std::to_string(position.x())}};
 }
 
 }  // namespace quillo

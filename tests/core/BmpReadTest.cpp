@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <random>
 #include <regex>
+#include <thread>
 
+#include "pictures/BmpWrite.h"
 #include "pictures/JpegCodec.h"
 #include "pictures/PngRead.h"
 #include "platform/Exception.h"
@@ -452,6 +456,86 @@ TEST(BmpRead, ReadingIntoAPictureReusesItAndReplacesItsPalette) {
   otherTable.palette = {0x00FF00, 0x0000FF, 0xFFFFFF};
   ReadBmp(BmpFile(otherTable), into);
   EXPECT_EQ(into.Palette()[0], ToEntry(kGreen));
+}
+
+// ---------------------------------------------------------------------------------------------
+// 24-bit files read straight from the file into the picture.
+
+void WriteFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(BmpFileRows, GiveWhatTheWholeFileReaderGives) {
+  test::TempDir dir;
+  std::mt19937 random(7);
+  for (int width = 1; width <= 5; ++width) {
+    for (int height : {1, 3, -1, -3}) {  // negative: top-down
+      Dib d;
+      d.bits = 24;
+      d.width = width;
+      d.height = height;
+      const std::size_t stride = (3 * std::size_t(width) + 3) / 4 * 4;
+      for (std::size_t i = 0; i < stride * std::size_t(std::abs(height)); ++i) {
+        d.pixels.U8(static_cast<int>(random() & 255));
+      }
+      const Bytes file = BmpFile(d);
+      WriteFile(dir / "rows.bmp", file);
+      Bitmap direct = Bitmap::Filled(9, 9, kBlue);
+      ASSERT_TRUE(ReadBmpFileRows(dir / "rows.bmp", direct)) << width << " x " << height;
+      EXPECT_EQ(direct, ReadBmp(file)) << width << " x " << height;
+      for (int y = 0; y < direct.Height(); ++y) {  // the row padding is cleared
+        for (std::size_t i = 3 * std::size_t(width); i < direct.Stride(); ++i) {
+          EXPECT_EQ(direct.Row(y)[i], 0) << width << " x " << height;
+        }
+      }
+    }
+  }
+  // The last row without its padding is enough, as for the whole-file reader.
+  Dib unpadded;
+  unpadded.bits = 24;
+  unpadded.width = 1;
+  unpadded.height = 2;
+  unpadded.pixels = Bytes{1, 2, 3, 0, 4, 5, 6};
+  WriteFile(dir / "unpadded.bmp", BmpFile(unpadded));
+  Bitmap picture;
+  ASSERT_TRUE(ReadBmpFileRows(dir / "unpadded.bmp", picture));
+  EXPECT_EQ(picture, ReadBmp(BmpFile(unpadded)));
+
+  // Everything else is left to the whole-file reader, which says what is wrong.
+  Bytes cut = BmpFile(unpadded);
+  cut.Truncate(cut.Size() - 1);
+  WriteFile(dir / "cut.bmp", cut);
+  WriteFile(dir / "eight.bmp", BmpFile(EightBitFixture()));
+  WriteFile(dir / "text.bmp", AsBytes("BM is not enough"));
+  for (const char* name : {"cut.bmp", "eight.bmp", "text.bmp", "missing.bmp"}) {
+    EXPECT_FALSE(ReadBmpFileRows(dir / name, picture)) << name;
+  }
+}
+
+// A file cut while it is read gives the reader's error or the whole picture, never a crash
+// and never rows from nowhere.
+TEST(BmpFileRows, AFileThatShrinksWhileReadIsCutShort) {
+  test::TempDir dir;
+  const Bitmap whole = Bitmap::Filled(1500, 1000, RGB(1, 2, 3));
+  const fs::path path = dir / "shrinking.bmp";
+  int cut = 0;
+  for (int round = 0; round < 20; ++round) {
+    WriteFile(path, EncodeBmp(whole));
+    std::thread truncate([&] { fs::resize_file(path, 50000); });
+    Bitmap picture;
+    try {
+      if (ReadBmpFileRows(path, picture)) {
+        EXPECT_EQ(picture, whole);
+      }
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), "The bitmap file is cut short.");
+      ++cut;
+    }
+    truncate.join();
+  }
+  RecordProperty("cut", cut);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -180,6 +181,30 @@ TEST_F(EffectsReference, Rotate) {
               ReferenceRotateUntrimmed(large, angle, clBlack))
         << angle;
   }
+}
+
+// Right angles take the blocked copy; it must give what the definition gives, on the sizes
+// where a turn's edges meet (one pixel, one row, one column, a tile and one more) and on
+// random ones.
+TEST_F(EffectsReference, RightAngleTurns) {
+  std::vector<std::pair<int, int>> sizes = {{1, 1}, {1, 7}, {7, 1}, {64, 65}, {130, 67}};
+  for (int i = 0; i < 12; ++i) sizes.emplace_back(Uniform(1, 150), Uniform(1, 150));
+  for (const auto& [width, height] : sizes) {
+    const Bitmap picture = RandomPicture(width, height);
+    for (double angle : {90.0, 180.0, 270.0, -90.0, 450.0, 0.0, -360.0}) {
+      const Bitmap expected = ReferenceRotateUntrimmed(picture, angle, clBlack);
+      const std::optional<Bitmap> turned = RightAngleTurn(picture, angle);
+      ASSERT_TRUE(turned.has_value()) << angle;
+      ASSERT_EQ(*turned, expected) << "angle " << angle << ", " << width << " x " << height;
+      const TColor blank = picture.Pixel(0, 0);  // one it holds: the borders may trim
+      ASSERT_EQ(Rotate(picture, angle, blank), ReferenceTrim(expected, blank))
+          << "angle " << angle << ", " << width << " x " << height;
+    }
+  }
+  const Bitmap picture = RandomPicture(5, 3);
+  EXPECT_FALSE(RightAngleTurn(picture, 45).has_value());
+  EXPECT_FALSE(RightAngleTurn(picture, 90.5).has_value());
+  EXPECT_FALSE(RightAngleTurn(Bitmap(), 90).has_value());
 }
 
 TEST_F(EffectsReference, Blur) {

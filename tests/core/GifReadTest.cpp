@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "imaging/DrawOverColor.h"
 #include "pictures/GifLzw.h"
+#include "pictures/PictureFile.h"
 #include "platform/Exception.h"
 #include "tests/support/GifWriter.h"
 #include "tests/support/TempDir.h"
@@ -283,6 +285,53 @@ TEST(GifRead, PaletteComesFromTheTableInUse) {
     for (std::size_t i = 0; i < c.expectedStart.size(); ++i) {
       EXPECT_EQ(b.Palette()[i], c.expectedStart[i]) << c.name << " entry " << i;
     }
+  }
+}
+
+// The 24-bit picture is the 8-bit one drawn over a colour, also where the layout differs
+// (interlaced rows, a local table) and where indices reach beyond the table in use (they take
+// the table's starting contents, as the 8-bit palette holds them).
+TEST(GifRead, RgbPictureIsThePalettedOneOverAColour) {
+  struct Case {
+    const char* name;
+    GifFileSpec spec;
+  };
+  GifImage photo;
+  photo.width = 67;
+  photo.height = 45;
+  photo.pixels = test::PhotoLikeIndices(photo.width, photo.height, 3);
+  GifImage interlaced = photo;
+  interlaced.interlaced = true;
+  GifImage local = ImageOf({"0123", "3210", "1111"});
+  local.localTable = test::TestPalette(4);
+  GifFileSpec beyond = FileOf(ImageOf({"0127", "7654"}));
+  beyond.globalTable = test::TestPalette(4);  // 4 to 7 lie beyond it
+  GifFileSpec photoFile = FileOf(photo);
+  photoFile.globalTable = test::TestPalette(256);
+  GifFileSpec interlacedFile = FileOf(interlaced);
+  interlacedFile.globalTable = test::TestPalette(256);
+  GifFileSpec localFile = FileOf(local);
+  localFile.globalTable = test::TestPalette(16);
+  const Case cases[] = {{"Photo", photoFile},
+                        {"Interlaced", interlacedFile},
+                        {"LocalTable", localFile},
+                        {"BeyondTheTable", beyond},
+                        {"NoTable", FileOf(ImageOf({"01", "10"}))}};
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    const Bytes bytes = WriteGif(c.spec);
+    TGifFile gif;
+    gif.ReadGifStream(bytes);
+    const Bitmap rgb = gif.FirstImageToRgb();
+    const Bitmap paletted = gif.FirstImageToBitmap();
+    EXPECT_EQ(rgb, DrawOverColor(paletted, clWhite)) << c.name;
+
+    test::WriteFileBytes(dir / "picture.gif", std::string(bytes.begin(), bytes.end()));
+    Bitmap loaded;
+    ASSERT_TRUE(LoadPictureFile(dir / "picture.gif", loaded, {}, GifColors::kDirect));
+    EXPECT_EQ(loaded, rgb) << c.name;
+    ASSERT_TRUE(LoadPictureFile(dir / "picture.gif", loaded));
+    EXPECT_EQ(loaded, paletted) << c.name;
   }
 }
 

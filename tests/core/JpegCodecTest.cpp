@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -126,6 +129,52 @@ TEST(Jpeg, WritesTheBytesOfCjpegAtQuality75) {
   const std::string expected = test::ReadFileBytes(dir / "out.jpg");
   const Bytes ours = EncodeJpeg(picture);
   EXPECT_EQ(std::string(ours.begin(), ours.end()), expected);
+}
+
+// Streamed into the file as it is made: the same bytes as in memory, larger than the stream's
+// buffer so that it is emptied many times; a file that cannot be written is named and leaves
+// no file behind.
+TEST(Jpeg, WritingAFileStreamsTheBytesOfEncodeJpeg) {
+  test::TempDir dir;
+  for (const Bitmap& picture : {TestPicture(700, 500), TestPicture(1, 1)}) {
+    WriteJpegFile(dir / "out.jpg", picture);
+    const Bytes expected = EncodeJpeg(picture);
+    EXPECT_EQ(test::ReadFileBytes(dir / "out.jpg"), std::string(expected.begin(), expected.end()));
+  }
+  try {
+    WriteJpegFile(dir / "missing/out.jpg", TestPicture(8, 8));
+    ADD_FAILURE() << "written into a missing folder";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("missing/out.jpg"), std::string::npos) << e.what();
+  }
+  // A disk that fills while the stream is written, beyond the writer's own buffer of 1 MB:
+  // a file size limit stands in for it.
+  Bitmap noise(2000, 1500);
+  std::uint32_t seed = 1;
+  for (int y = 0; y < noise.Height(); ++y) {
+    for (std::size_t i = 0; i < 3 * std::size_t(noise.Width()); ++i) {
+      seed = seed * 1103515245 + 12345;
+      noise.Row(y)[i] = static_cast<std::uint8_t>(seed >> 16);
+    }
+  }
+  ASSERT_GT(EncodeJpeg(noise).size(), std::size_t{3} << 19);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit small{rlim_t{64} << 10, limit.rlim_max};
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string error;
+  try {
+    WriteJpegFile(dir / "full.jpg", noise);
+  } catch (const Exception& e) {
+    error = e.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_NE(error.find("full.jpg"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(dir / "full.jpg"));
+  EXPECT_THROW(WriteJpegFile(dir / "empty.jpg", Bitmap()), Exception);
+  EXPECT_FALSE(std::filesystem::exists(dir / "empty.jpg"));
 }
 
 TEST(Jpeg, ReadsEveryKindOfFileAsRgb) {

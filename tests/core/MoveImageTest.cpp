@@ -33,6 +33,18 @@ TEST(TMoveImage, RotateUsesTheBlankColourThatIsSet) {
   image.Rotate(90);
   EXPECT_EQ(GridOf(image.Picture), (std::vector<std::string>{"ca", "db"}));
 
+  // An effect can give a floating selection its blank colour (chosen as absent before): a
+  // right-angle turn trims it as any turn does. Here the negative makes the black left column
+  // white, the blank colour, and it leaves as the turned top row.
+  image.Picture = Bitmap::Filled(3, 2, RGB(10, 20, 30));
+  image.Picture.SetPixel(0, 0, clBlack);
+  image.Picture.SetPixel(0, 1, clBlack);
+  image.ChooseBlankColor();
+  ASSERT_EQ(image.BlankColor(), clWhite);
+  image.Negative();
+  image.Rotate(90);
+  EXPECT_EQ(image.Picture, Bitmap::Filled(2, 2, RGB(245, 235, 225)));
+
   image.Picture = GridPicture({"xxx", "xyx"});
   image.SetBlankColor(GridColor('x'));
   image.TrimBlankBorders();

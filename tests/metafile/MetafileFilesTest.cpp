@@ -123,5 +123,31 @@ TEST(MetafileFiles, CommandLineToolReadsAndConvertsMetafiles) {
   EXPECT_FALSE(std::filesystem::exists(dir / "bad.bmp"));
 }
 
+// The tool finds the module in ../lib/quillo-paint/ from its own folder; a copy of it elsewhere
+// still converts bitmaps but names the missing module for a metafile.
+TEST(MetafileFiles, CommandLineToolWithoutTheModuleNamesIt) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::copy_file(QUILLO_CLI_PATH, dir / "bin/quillo-paint-cli");
+  WriteFile(dir / "x.wmf", PlaceableWmf());
+  Bitmap picture = Bitmap::Filled(3, 2, RGB(255, 0, 0));
+  ASSERT_TRUE(SavePictureFile(dir / "x.bmp", picture, 2400));
+  QProcess process;
+  const auto run = [&](const QStringList& args) {
+    process.start(QString::fromStdString((dir / "bin/quillo-paint-cli").string()), args);
+    process.waitForFinished(60000);
+    return process.exitCode();
+  };
+  const auto path = [&](const char* name) { return QString::fromStdString((dir / name).string()); };
+
+  EXPECT_EQ(run({"info", path("x.bmp")}), 0);
+  EXPECT_EQ(run({"convert", path("x.wmf"), path("out.bmp")}), 1);
+  const QString err = QString::fromUtf8(process.readAllStandardError());
+  EXPECT_TRUE(err.contains(QString::fromStdString(
+      (dir / "lib/quillo-paint/libquillo-metafile.so").lexically_normal().string())))
+      << err.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.bmp"));
+}
+
 }  // namespace
 }  // namespace quillo::test

@@ -35,16 +35,21 @@ class ScopedEnvironment {
   bool hadPrevious_ = false;
 };
 
-// Points XDG_CONFIG_HOME at a fresh folder for the lifetime of the object, so a test starts
-// with empty settings and never touches the user's own.
+// Points XDG_CONFIG_HOME and XDG_CACHE_HOME at fresh folders for the lifetime of the object,
+// so a test starts with empty settings and thumbnails and never touches the user's own.
 class ScopedSettings {
  public:
-  ScopedSettings() : variable_("XDG_CONFIG_HOME", dir_.Path().string()) {}
+  ScopedSettings()
+      : variable_("XDG_CONFIG_HOME", dir_.Path().string()),
+        cache_("XDG_CACHE_HOME", cacheDir_.Path().string()) {}
   const std::filesystem::path& ConfigHome() const { return dir_.Path(); }
+  const std::filesystem::path& CacheHome() const { return cacheDir_.Path(); }
 
  private:
   TempDir dir_;
+  TempDir cacheDir_;
   ScopedEnvironment variable_;
+  ScopedEnvironment cache_;
 };
 
 // The folder of public test files (the BMP Suite lives in its bmpsuite/ folder), or an empty

@@ -266,8 +266,11 @@ TEST_F(CanvasDocument, PngAndWebpDocumentsSaveAsTheirOwnType) {
     canvas.SavePicture(true);
     ASSERT_EQ(Script().FileRequests().size(), 1u);
     EXPECT_EQ(Script().FileRequests()[0].filterIndex, c.filterIndex);
-    EXPECT_TRUE(Script().FileRequests()[0].filter.endsWith(
-        QStringLiteral("|PNG (*.png)|*.png|WebP (*.webp)|*.webp")));
+    EXPECT_EQ(Script().FileRequests()[0].filter,
+              QStringLiteral("Monochrome bitmap (*.bmp)|*.bmp|16 colors bitmap (*.bmp)|*.bmp|"
+                             "256 colors bitmap (*.bmp)|*.bmp|Full colors bitmap (*.bmp)|*.bmp|"
+                             "Jpeg (*.jpg; *.jpeg)|*.jpg; *.jpeg|PNG (*.png)|*.png|"
+                             "WebP (*.webp)|*.webp"));
   }
   // A .gif document is offered the full-colour bitmap.
   const std::string gif = std::string("GIF89a\x02\x00\x01\x00\x80\x00\x00", 13) +

@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QIcon>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QThreadPool>
 #include <QUrl>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,7 +21,10 @@
 #include "app/PaintMain.h"
 #include "canvas/CanvasImage.h"
 #include "pictures/BmpWrite.h"
+#include "pictures/PictureFile.h"
+#include "pictures/ThumbnailCache.h"
 #include "platform/Registry.h"
+#include "platform/qt/FilePath.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/MainWindowFixture.h"
@@ -119,6 +125,7 @@ TEST_F(RecentFiles, OnlyExistingAbsoluteFilesAreListedAndNamesAreCleaned) {
   EXPECT_EQ(form->RecentFileName(form->OpenFiles[2]), Path("x.bmp"));
 }
 
+// Pictures are made when the menu opens, off the window's thread: each appears as it is made.
 TEST_F(RecentFiles, PicturesAreScaledDownAndUnreadableFilesListedWithout) {
   const QString large = Picture("large.bmp", 200, 100);
   const QString small = Picture("small.bmp", 10, 20);
@@ -128,13 +135,66 @@ TEST_F(RecentFiles, PicturesAreScaledDownAndUnreadableFilesListedWithout) {
   form->PutRecentFile(small);
   form->PutRecentFile(large);
   EXPECT_EQ(Listed(*form), "large.bmp small.bmp broken.bmp - - - - - - -");
+  EXPECT_TRUE(form->OpenFiles[0]->icon().isNull());  // nothing decoded yet
+  form->RecentPicturesWanted();
   const auto sizeOf = [&](int i) {
     const QList<QSize> sizes = form->OpenFiles[i]->icon().availableSizes();
     return sizes.isEmpty() ? QSize() : sizes.first();
   };
+  for (int wait = 0; wait < 200 && (sizeOf(0).isEmpty() || sizeOf(1).isEmpty()); ++wait) {
+    QTest::qWait(20);
+  }
   EXPECT_EQ(sizeOf(0), QSize(64, 32));
   EXPECT_EQ(sizeOf(1), QSize(10, 20));
+  QThreadPool::globalInstance()->waitForDone();
+  Settle();
   EXPECT_TRUE(form->OpenFiles[2]->icon().isNull());
+}
+
+// Ten listed photos at start read at most their cached thumbnails: no picture file is decoded
+// until the menu opens, and then each once; the next start finds them all in the cache.
+TEST_F(RecentFiles, ListedFilesAreDecodedOnlyWhenTheMenuOpens) {
+  static std::atomic<int> decoded{0};
+  RegisterPictureReader("probe", [](std::span<const std::uint8_t>) {
+    ++decoded;
+    return Bitmap::Filled(300, 200, RGB(0, 0, 255));
+  });
+  std::vector<const char*> names;
+  std::vector<std::string> files;
+  for (int i = 0; i < 10; ++i) files.push_back("photo" + std::to_string(i) + ".probe");
+  for (const std::string& f : files) names.push_back(f.c_str());
+  StoreList(names);
+  decoded = 0;
+  {
+    auto form = Start();
+    EXPECT_EQ(decoded, 0);
+    form->OpenFilePopupMenu->popup({0, 0});  // aboutToShow asks for the pictures
+    Settle();
+    QThreadPool::globalInstance()->waitForDone();
+    Settle();
+    EXPECT_EQ(decoded, 10);
+    for (QAction* item : form->OpenFiles) EXPECT_FALSE(item->icon().isNull());
+    form->OpenFilePopupMenu->hide();
+  }
+  auto again = Start();
+  again->RecentPicturesWanted();
+  QThreadPool::globalInstance()->waitForDone();
+  Settle();
+  EXPECT_EQ(decoded, 10);
+  for (QAction* item : again->OpenFiles) EXPECT_FALSE(item->icon().isNull());
+}
+
+// The picture the window holds gives the list its picture and the cache its thumbnail.
+TEST_F(RecentFiles, AnOpenedPictureGivesItsThumbnailFromMemory) {
+  const QString file = Picture("opened.bmp", 300, 150);
+  auto form = Start();
+  form->CanvasImage->OpenPicture(false, file, 1);
+  EXPECT_FALSE(form->OpenFiles[0]->icon().isNull());
+  QThreadPool::globalInstance()->waitForDone();
+  const thumbnails::Lookup cached = thumbnails::Find(FilePath(file));
+  ASSERT_EQ(cached.state, thumbnails::State::kValid);
+  EXPECT_EQ(cached.picture.Width(), 128);
+  EXPECT_EQ(cached.picture.Height(), 64);
 }
 
 TEST_F(RecentFiles, ChoosingAnItemOpensItsFileAndAGoneFileLeavesTheList) {

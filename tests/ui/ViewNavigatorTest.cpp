@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -143,6 +145,28 @@ TEST_F(ViewNavigatorTest, CtrlWheelZoomsAtThePointer) {
   EXPECT_EQ(Canvas().ZoomSize(), 2);
   EXPECT_EQ(Horizontal()->value(), 447);
   EXPECT_EQ(Shown(pointer), under);
+}
+
+// A touchpad pinch steps the levels as the wheel does: a quarter of scale a level, kept between
+// events, at the fingers' place.
+TEST_F(ViewNavigatorTest, APinchStepsLikeTheWheel) {
+  const QPoint pointer(250, 150);
+  const QPoint global = Viewport()->mapToGlobal(pointer);
+  const auto pinch = [&](double value) {
+    QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
+                              Canvas().mapFromGlobal(global), Canvas().mapFromGlobal(global),
+                              global, value, QPointF());
+    QApplication::sendEvent(&Canvas(), &event);
+  };
+  pinch(0.1);
+  pinch(0.1);
+  EXPECT_EQ(Canvas().ZoomSize(), 1);
+  pinch(0.1);
+  EXPECT_EQ(Canvas().ZoomSize(), 2);
+  EXPECT_EQ(Horizontal()->value(), 447);
+  pinch(-0.3);
+  EXPECT_EQ(Canvas().ZoomSize(), 1) << "a pinch the other way starts afresh";
+  EXPECT_EQ(Horizontal()->value(), 100);
 }
 
 TEST_F(ViewNavigatorTest, NothingAtTheLastLevelOrWhileAButtonIsHeld) {
